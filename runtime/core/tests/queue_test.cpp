@@ -1,0 +1,98 @@
+#include "runtime/core/queue.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/core/tests/sample_records.h"
+
+namespace zev {
+namespace {
+
+SampleCompany company(const char* rut, const char* name, std::int32_t postcode) {
+    RecordBuffer<SampleCompany> buffer;
+    buffer->RUT = rut;
+    buffer->RAZONSOCIAL = name;
+    buffer->CODIGOPOSTAL = postcode;
+    return *buffer;
+}
+
+std::string ruts(const Queue& queue) {
+    std::string out;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        out += (out.empty() ? "" : ",") + queue.get<SampleCompany>(i).RUT.str();
+    }
+    return out;
+}
+
+SortOrder order(const char* spec) {
+    std::string error;
+    auto parsed = SortOrder::parse(spec, SampleCompany::layout(), &error);
+    EXPECT_TRUE(parsed) << error;
+    return *parsed;
+}
+
+Queue sampleQueue() {
+    Queue queue(SampleCompany::layout());
+    queue.add(company("1", "beta", 300));
+    queue.add(company("2", "Álamo", 100));
+    queue.add(company("3", "BETA  ", 200));
+    queue.add(company("4", "alfa", 300));
+    queue.add(company("5", "Beta", 100));
+    return queue;
+}
+
+TEST(QueueTest, SortsStablyByAnySpec) {
+    struct Case {
+        const char* spec;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"+RAZONSOCIAL", "4,1,3,5,2"},       // case ignored, equal names keep their order; Á after z
+        {"-RAZONSOCIAL", "2,1,3,5,4"},
+        {"+CODIGOPOSTAL", "2,5,3,1,4"},
+        {"-CODIGOPOSTAL,+RAZONSOCIAL", "4,1,3,5,2"},
+        {" SCO:CodigoPostal , -rut ", "5,2,3,4,1"},
+        {"", "1,2,3,4,5"},
+    };
+    for (const auto& c : cases) {
+        Queue queue = sampleQueue();
+        queue.sort(order(c.spec));
+        EXPECT_EQ(ruts(queue), c.expected) << c.spec;
+    }
+}
+
+TEST(QueueTest, RefusesAnUnknownLabel) {
+    std::string error;
+    EXPECT_FALSE(SortOrder::parse("+RUT,-NOEXISTE", SampleCompany::layout(), &error));
+    EXPECT_NE(error.find("NOEXISTE"), std::string::npos);
+}
+
+TEST(QueueTest, KeyedGetPutAddAndDelete) {
+    Queue queue = sampleQueue();
+    const SortOrder byName = order("+RAZONSOCIAL");
+
+    const SampleCompany probe = company("", "BETA", 0);
+    const auto found = queue.get(byName, reinterpret_cast<const char*>(&probe));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, 0u);  // the first of the equal names
+    const SampleCompany missing = company("", "gamma", 0);
+    EXPECT_FALSE(queue.get(byName, reinterpret_cast<const char*>(&missing)));
+
+    SampleCompany changed = queue.get<SampleCompany>(*found);
+    changed.CODIGOPOSTAL = 999;
+    queue.put(*found, reinterpret_cast<const char*>(&changed));
+    EXPECT_EQ(queue.get<SampleCompany>(0).CODIGOPOSTAL, 999);
+
+    queue.sort(byName);
+    const SampleCompany added = company("6", "beta", 1);
+    EXPECT_EQ(queue.add(reinterpret_cast<const char*>(&added), byName), 4u);  // after the betas
+    EXPECT_EQ(ruts(queue), "4,1,3,5,6,2");
+
+    queue.remove(0);
+    queue.row(0).write(0, Value::text("X"));
+    EXPECT_EQ(ruts(queue), "X,3,5,6,2");
+    queue.clear();
+    EXPECT_TRUE(queue.empty());
+}
+
+}  // namespace
+}  // namespace zev
