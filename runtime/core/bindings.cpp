@@ -44,7 +44,9 @@ Bindings& Bindings::ofThisThread() {
     return bindings;
 }
 
-void Bindings::openScope() { scopes_.emplace_back(); }
+void Bindings::openScope() {
+    scopes_.emplace_back();
+}
 
 void Bindings::closeScope() {
     if (scopes_.size() > 1) {

@@ -6,7 +6,9 @@
 namespace zev {
 namespace {
 
-std::string_view trimBlanks(std::string_view s) { return text::clipLeft(text::clip(s)); }
+std::string_view trimBlanks(std::string_view s) {
+    return text::clipLeft(text::clip(s));
+}
 
 }  // namespace
 
@@ -59,7 +61,9 @@ RecordRef Queue::row(std::size_t index) {
     return RecordRef(*layout_, rows_.at(index).data(), nullptr, nullptr);
 }
 
-void Queue::add(const char* record) { rows_.emplace_back(record, layout_->size()); }
+void Queue::add(const char* record) {
+    rows_.emplace_back(record, layout_->size());
+}
 
 void Queue::add(const char* record, std::size_t position) {
     position = std::min(position, rows_.size());
@@ -67,9 +71,10 @@ void Queue::add(const char* record, std::size_t position) {
 }
 
 std::size_t Queue::add(const char* record, const SortOrder& order) {
-    const auto at = std::upper_bound(
-        rows_.begin(), rows_.end(), record,
-        [&order](const char* r, const std::string& row) { return order.compare(r, row.data()) < 0; });
+    const auto at = std::upper_bound(rows_.begin(), rows_.end(), record,
+                                     [&order](const char* r, const std::string& row) {
+                                         return order.compare(r, row.data()) < 0;
+                                     });
     const auto position = static_cast<std::size_t>(at - rows_.begin());
     add(record, position);
     return position;
@@ -93,9 +98,10 @@ std::optional<std::size_t> Queue::get(const SortOrder& key, const char* probe) c
 }
 
 void Queue::sort(const SortOrder& order) {
-    std::stable_sort(rows_.begin(), rows_.end(), [&order](const std::string& a, const std::string& b) {
-        return order.compare(a.data(), b.data()) < 0;
-    });
+    std::stable_sort(rows_.begin(), rows_.end(),
+                     [&order](const std::string& a, const std::string& b) {
+                         return order.compare(a.data(), b.data()) < 0;
+                     });
 }
 
 }  // namespace zev

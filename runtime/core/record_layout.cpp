@@ -24,7 +24,9 @@ const char* fieldTypeName(FieldType type) {
     return "?";
 }
 
-bool isNumeric(FieldType type) { return type != FieldType::Text; }
+bool isNumeric(FieldType type) {
+    return type != FieldType::Text;
+}
 
 RecordLayout::RecordLayout(std::string_view prefix, std::size_t size,
                            std::vector<FieldDescriptor> fields, std::vector<MemoDescriptor> memos)

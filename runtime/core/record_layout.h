@@ -75,23 +75,22 @@ private:
 
 #define ZEV_RECORD_MEMBER(name, type, width) ZEV_FIELD_TYPE_##type(width) name;
 #define ZEV_RECORD_WIDTH(name, type, width) +sizeof(ZEV_FIELD_TYPE_##type(width))
-#define ZEV_RECORD_DESCRIPTOR(name, type, width)                                           \
-    ::zev::FieldDescriptor{#name, ::zev::FieldType::type,                                  \
-                           static_cast<std::uint32_t>(offsetof(ZevRecordSelf, name)),      \
+#define ZEV_RECORD_DESCRIPTOR(name, type, width)                                      \
+    ::zev::FieldDescriptor{#name, ::zev::FieldType::type,                             \
+                           static_cast<std::uint32_t>(offsetof(ZevRecordSelf, name)), \
                            static_cast<std::uint32_t>(sizeof(ZEV_FIELD_TYPE_##type(width)))},
 #define ZEV_RECORD_MEMO(name, maxSize) ::zev::MemoDescriptor{#name, maxSize},
 #define ZEV_NO_MEMOS(M)
 
-#define ZEV_DECLARE_RECORD(Record, prefix, FIELDS, MEMOS)                                   \
-    struct Record {                                                                         \
-        FIELDS(ZEV_RECORD_MEMBER)                                                           \
-        static const ::zev::RecordLayout& layout();                                         \
-    };                                                                                      \
-    static_assert(sizeof(Record) == (0 FIELDS(ZEV_RECORD_WIDTH)), "record has padding");    \
-    inline const ::zev::RecordLayout& Record::layout() {                                    \
-        using ZevRecordSelf = Record;                                                       \
-        static const ::zev::RecordLayout described(prefix, sizeof(Record),                  \
-                                                   {FIELDS(ZEV_RECORD_DESCRIPTOR)},         \
-                                                   {MEMOS(ZEV_RECORD_MEMO)});               \
-        return described;                                                                   \
+#define ZEV_DECLARE_RECORD(Record, prefix, FIELDS, MEMOS)                                       \
+    struct Record {                                                                             \
+        FIELDS(ZEV_RECORD_MEMBER)                                                               \
+        static const ::zev::RecordLayout& layout();                                             \
+    };                                                                                          \
+    static_assert(sizeof(Record) == (0 FIELDS(ZEV_RECORD_WIDTH)), "record has padding");        \
+    inline const ::zev::RecordLayout& Record::layout() {                                        \
+        using ZevRecordSelf = Record;                                                           \
+        static const ::zev::RecordLayout described(                                             \
+            prefix, sizeof(Record), {FIELDS(ZEV_RECORD_DESCRIPTOR)}, {MEMOS(ZEV_RECORD_MEMO)}); \
+        return described;                                                                       \
     }

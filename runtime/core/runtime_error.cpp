@@ -47,8 +47,12 @@ void setRuntimeError(int code, std::string_view fileErrorCode, std::string_view 
     last.fileErrorText = fileErrorText;
 }
 
-void clearRuntimeError() { last = RuntimeError{}; }
+void clearRuntimeError() {
+    last = RuntimeError{};
+}
 
-const RuntimeError& lastRuntimeError() { return last; }
+const RuntimeError& lastRuntimeError() {
+    return last;
+}
 
 }  // namespace zev

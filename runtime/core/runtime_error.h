@@ -24,9 +24,9 @@ inline constexpr int kErrorDriver = 90;
 
 struct RuntimeError {
     int code = kErrorNone;
-    std::string text;            // what the code means, in Spanish
-    std::string fileErrorCode;   // the driver's own code, as text (code 90)
-    std::string fileErrorText;   // the driver's own text (code 90)
+    std::string text;           // what the code means, in Spanish
+    std::string fileErrorCode;  // the driver's own code, as text (code 90)
+    std::string fileErrorText;  // the driver's own text (code 90)
 };
 
 // The meaning of a code ("" for 0).

@@ -25,8 +25,8 @@ bool readNumber(std::string_view text, double& out) {
         text.remove_prefix(1);
     }
     double value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value,
-                                        std::chars_format::fixed);
+    const auto result =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
     if (result.ec != std::errc() || result.ptr != text.data() + text.size() ||
         !std::isfinite(value)) {
         return false;
@@ -35,7 +35,9 @@ bool readNumber(std::string_view text, double& out) {
     return true;
 }
 
-std::string Value::asText() const { return isText() ? text_ : numberText(number_); }
+std::string Value::asText() const {
+    return isText() ? text_ : numberText(number_);
+}
 
 double Value::asNumber() const {
     if (!isText()) {

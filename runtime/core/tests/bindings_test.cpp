@@ -57,7 +57,8 @@ TEST(BindingsTest, EachThreadHasItsOwnNames) {
     BindingScope scope;
     Bindings::ofThisThread().bindRecord(company.ref());
     bool seenElsewhere = true;
-    std::thread other([&] { seenElsewhere = Bindings::ofThisThread().find("SCO:RUT").has_value(); });
+    std::thread other(
+        [&] { seenElsewhere = Bindings::ofThisThread().find("SCO:RUT").has_value(); });
     other.join();
     EXPECT_FALSE(seenElsewhere);
     EXPECT_TRUE(Bindings::ofThisThread().find("SCO:RUT"));

@@ -12,11 +12,9 @@ TEST(DayNumbers, KnownDays) {
         int weekday;
     };
     const Case cases[] = {
-        {1801, 1, 1, 4, 4},        // a Thursday
-        {1801, 1, 2, 5, 5},
-        {1900, 3, 1, 36222, 4},
-        {2000, 2, 29, 72746, 2},
-        {2026, 12, 12, 82529, 6},  // a Saturday
+        {1801, 1, 1, 4, 4},  // a Thursday
+        {1801, 1, 2, 5, 5},          {1900, 3, 1, 36222, 4},
+        {2000, 2, 29, 72746, 2},     {2026, 12, 12, 82529, 6},  // a Saturday
         {9999, 12, 31, kLastDay, 5},
     };
     for (const auto& c : cases) {

@@ -46,7 +46,7 @@ TEST(QueueTest, SortsStablyByAnySpec) {
         const char* expected;
     };
     const Case cases[] = {
-        {"+RAZONSOCIAL", "4,1,3,5,2"},       // case ignored, equal names keep their order; Á after z
+        {"+RAZONSOCIAL", "4,1,3,5,2"},  // case ignored, equal names keep their order; Á after z
         {"-RAZONSOCIAL", "2,1,3,5,4"},
         {"+CODIGOPOSTAL", "2,5,3,1,4"},
         {"-CODIGOPOSTAL,+RAZONSOCIAL", "4,1,3,5,2"},

@@ -20,10 +20,10 @@ TEST(RecordLayoutTest, StructAndDescriptorsComeFromOneList) {
         std::uint32_t width;
     };
     const Expected expected[] = {
-        {"RUT", FieldType::Text, 0, 20},          {"RAZONSOCIAL", FieldType::Text, 20, 40},
-        {"VALIDADO", FieldType::Byte, 60, 1},     {"CODIGOPOSTAL", FieldType::Long, 61, 4},
-        {"VIGENCIA", FieldType::Date, 65, 4},     {"CAPITAL", FieldType::Real, 69, 8},
-        {"HORA", FieldType::Time, 77, 4},         {"NUMERO", FieldType::UShort, 81, 2},
+        {"RUT", FieldType::Text, 0, 20},      {"RAZONSOCIAL", FieldType::Text, 20, 40},
+        {"VALIDADO", FieldType::Byte, 60, 1}, {"CODIGOPOSTAL", FieldType::Long, 61, 4},
+        {"VIGENCIA", FieldType::Date, 65, 4}, {"CAPITAL", FieldType::Real, 69, 8},
+        {"HORA", FieldType::Time, 77, 4},     {"NUMERO", FieldType::UShort, 81, 2},
     };
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(layout.fields()[i].name, expected[i].name);
@@ -69,11 +69,11 @@ TEST(RecordRefTest, ReadsAndWritesAnyFieldByNumberWithConversions) {
     const Case cases[] = {
         {0, Value::text("  12 "), Value::Kind::Text, "  12"},
         {0, Value::number(42), Value::Kind::Text, "42"},
-        {2, Value::number(300), Value::Kind::Number, "255"},       // saturates at the byte
+        {2, Value::number(300), Value::Kind::Number, "255"},  // saturates at the byte
         {2, Value::number(-4), Value::Kind::Number, "0"},
         {3, Value::text(" 11300 "), Value::Kind::Number, "11300"},
-        {3, Value::text("abc"), Value::Kind::Number, "0"},         // not a number
-        {3, Value::number(12.9), Value::Kind::Number, "12"},       // fraction dropped
+        {3, Value::text("abc"), Value::Kind::Number, "0"},    // not a number
+        {3, Value::number(12.9), Value::Kind::Number, "12"},  // fraction dropped
         {3, Value::number(1e30), Value::Kind::Number, "2147483647"},
         {5, Value::text("0.1"), Value::Kind::Number, "0.1"},
         {7, Value::number(-1), Value::Kind::Number, "0"},

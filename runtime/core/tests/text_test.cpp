@@ -21,12 +21,14 @@ TEST(Text, ConvertsSpanishLettersAndCodePageSymbols) {
         std::string cp1252;
     };
     const Case cases[] = {
-        {"Peña", "Pe\xF1"
-                 "a"},
+        {"Peña",
+         "Pe\xF1"
+         "a"},
         {"Versión", "Versi\xF3n"},
         {"€ – “x”", "\x80 \x96 \x93x\x94"},
-        {"Ñandú", "\xD1"
-                  "and\xFA"},
+        {"Ñandú",
+         "\xD1"
+         "and\xFA"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fromUtf8(c.utf8), c.cp1252) << c.utf8;
@@ -37,10 +39,10 @@ TEST(Text, ConvertsSpanishLettersAndCodePageSymbols) {
 TEST(Text, UnmappableAndMalformedUtf8BecomeQuestionMarks) {
     EXPECT_EQ(fromUtf8("a\xE4\xB8\xAD"
                        "b"),
-              "a?b");  // a CJK character
-    EXPECT_EQ(fromUtf8("a\xC3"), "a?");               // truncated sequence
-    EXPECT_EQ(fromUtf8("\xC0\xAF"), "?");             // overlong encoding
-    EXPECT_EQ(fromUtf8("\xED\xA0\x80"), "?");         // surrogate
+              "a?b");                                // a CJK character
+    EXPECT_EQ(fromUtf8("a\xC3"), "a?");              // truncated sequence
+    EXPECT_EQ(fromUtf8("\xC0\xAF"), "?");            // overlong encoding
+    EXPECT_EQ(fromUtf8("\xED\xA0\x80"), "?");        // surrogate
     EXPECT_EQ(fromUtf8("\xF0\x9F\x98\x80!"), "?!");  // emoji outside the code page
 }
 
@@ -57,7 +59,8 @@ TEST(Text, StoreClipsAtWidthAndPads) {
         std::string value;
         std::string stored;
     };
-    const Case cases[] = {{"ab", "ab    "}, {"abcdef", "abcdef"}, {"abcdefgh", "abcdef"}, {"", "      "}};
+    const Case cases[] = {
+        {"ab", "ab    "}, {"abcdef", "abcdef"}, {"abcdefgh", "abcdef"}, {"", "      "}};
     for (const auto& c : cases) {
         std::array<char, 8> buffer{};
         std::copy(guard.begin(), guard.end(), buffer.begin() + 6);
