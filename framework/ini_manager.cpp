@@ -50,6 +50,24 @@ std::size_t parseCount(std::string_view text) {
     return error == std::errc{} && end == text.data() + text.size() ? count : 0;
 }
 
+std::string listRowEntry(std::string_view name, std::size_t row) {
+    return std::string(name) + "_" + std::to_string(row);
+}
+
+// The field numbers of `names` in the list's layout, or nullopt when one is not a field.
+std::optional<std::vector<std::size_t>> listFields(const Queue& list,
+                                                   std::span<const std::string_view> names) {
+    std::vector<std::size_t> fields;
+    for (const auto name : names) {
+        const auto index = list.layout().fieldIndex(name);
+        if (!index) {
+            return std::nullopt;
+        }
+        fields.push_back(*index);
+    }
+    return fields;
+}
+
 bool sameGroup(const SectorGroup& a, const SectorGroup& b) {
     return sameNameIgnoringCase(a.family, b.family) && sameNameIgnoringCase(a.item, b.item) &&
            sameNameIgnoringCase(a.type, b.type);
@@ -118,6 +136,55 @@ std::error_code IniManager::DeleteEntry(std::string_view section, std::string_vi
         return registry_.remove(registryRoot(), registryKeyPath(section), entry);
     }
     return IniFile(FILENAME).remove(section, entry);
+}
+
+std::error_code IniManager::UpdateList(std::string_view section, std::string_view name, Queue& list,
+                                       std::span<const std::string_view> fields) {
+    const auto columns = listFields(list, fields);
+    if (!columns) {
+        return std::make_error_code(std::errc::invalid_argument);
+    }
+    std::lock_guard lock(CRITSECT);
+    if (auto error = UpdateQuiet(section, name, std::to_string(list.size()))) {
+        return error;
+    }
+    for (std::size_t row = 0; row < list.size(); ++row) {
+        std::string value;
+        for (std::size_t i = 0; i < columns->size(); ++i) {
+            value += (i == 0 ? "" : ",") + list.row(row).read((*columns)[i]).asText();
+        }
+        if (auto error = UpdateQuiet(section, listRowEntry(name, row + 1), value)) {
+            return error;
+        }
+    }
+    return {};
+}
+
+std::error_code IniManager::FetchList(std::string_view section, std::string_view name, Queue& list,
+                                      std::span<const std::string_view> fields) {
+    const auto columns = listFields(list, fields);
+    if (!columns) {
+        return std::make_error_code(std::errc::invalid_argument);
+    }
+    std::lock_guard lock(CRITSECT);
+    list.clear();
+    const std::size_t count = parseCount(FetchQuiet(section, name, "0"));
+    const std::string blank(list.layout().size(), '\0');
+    for (std::size_t row = 1; row <= count; ++row) {
+        const std::string stored = FetchQuiet(section, listRowEntry(name, row), kUnknown);
+        if (stored == kUnknown) {
+            break;  // a count larger than the rows stored reads the rows that are there
+        }
+        list.add(blank.data());
+        const RecordRef added = list.row(list.size() - 1);
+        clearRecord(added);
+        std::string_view rest = stored;
+        for (std::size_t i = 0; i < columns->size(); ++i) {
+            const bool last = i + 1 == columns->size();
+            added.write((*columns)[i], Value::text(std::string(last ? rest : takeField(rest))));
+        }
+    }
+    return {};
 }
 
 void IniManager::LoadSectors(std::string_view family, std::string_view item, std::string_view type,

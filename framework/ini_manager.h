@@ -11,11 +11,13 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "runtime/core/queue.h"
 #include "runtime/core/registry_store.h"
 
 namespace zev {
@@ -63,6 +65,16 @@ public:
                            std::string_view value);
     std::error_code DeleteEntry(std::string_view section, std::string_view entry);
 
+    // Stores a list as numbered entries: `name` holds the number of rows, and name_1 ... name_n
+    // each hold a row's `fields` (field names of the list's layout) joined with ",".
+    // invalid_argument, with nothing written, when a name is not a field of the list.
+    std::error_code UpdateList(std::string_view section, std::string_view name, Queue& list,
+                               std::span<const std::string_view> fields);
+    // Replaces the rows of `list` with what UpdateList stored: each row's values, split at the
+    // commas, go into `fields` in order (the last one keeps any further commas); its other
+    // fields are cleared.
+    std::error_code FetchList(std::string_view section, std::string_view name, Queue& list,
+                              std::span<const std::string_view> fields);
     // The groups whose family and item match, ignoring case, and whose type matches (a blank
     // type matches any), in the order they were registered.
     void LoadSectors(std::string_view family, std::string_view item, std::string_view type,

@@ -217,3 +217,61 @@ TEST_F(IniManagerTest, ThreadsSharingTheManagerLoseNoEntryAndNoGroup) {
 
 }  // namespace
 }  // namespace zev
+
+namespace zev {
+namespace {
+
+#define ZEV_RECENT_QUERY_FIELDS(F) \
+    F(ORDEN, Short, 2)             \
+    F(NOMBRE, Text, 20)            \
+    F(FILTRO, Text, 60)            \
+    F(USOS, Long, 4)
+ZEV_DECLARE_RECORD(RecentQuery, "RQ", ZEV_RECENT_QUERY_FIELDS, ZEV_NO_MEMOS)
+
+class IniManagerListTest : public IniManagerTest {};
+
+TEST_F(IniManagerListTest, ListsRoundTripAsNumberedEntries) {
+    Queue list(RecentQuery::layout());
+    RecordBuffer<RecentQuery> row;
+    row->ORDEN = 9;
+    row->NOMBRE = "Peña";
+    row->USOS = 3;
+    row->FILTRO = "UPPER(EMP:RUT)='21',x";
+    list.add(*row);
+    row->NOMBRE = "";
+    row->USOS = 0;
+    row->FILTRO = "";
+    list.add(*row);
+
+    const std::string_view fields[] = {"NOMBRE", "RQ:USOS", "FILTRO"};
+    IniManager manager(registryPath);
+    manager.Init(iniPath);
+    ASSERT_FALSE(manager.UpdateList("Consultas", "Recientes", list, fields));
+    EXPECT_EQ(manager.Fetch("Consultas", "Recientes"), "2");
+    EXPECT_EQ(manager.Fetch("Consultas", "Recientes_1"), "Peña,3,UPPER(EMP:RUT)='21',x");
+    EXPECT_EQ(manager.Fetch("Consultas", "Recientes_2"), ",0,");
+
+    Queue back(RecentQuery::layout());
+    back.add(*row);  // replaced, not appended to
+    ASSERT_FALSE(manager.FetchList("Consultas", "Recientes", back, fields));
+    ASSERT_EQ(back.size(), 2u);
+    const RecentQuery first = back.get<RecentQuery>(0);
+    EXPECT_EQ(first.NOMBRE.str(), "Peña");
+    EXPECT_EQ(first.USOS, 3);
+    EXPECT_EQ(first.FILTRO.str(), "UPPER(EMP:RUT)='21',x");  // the last field keeps its commas
+    EXPECT_EQ(first.ORDEN, 0);                               // not stored: cleared
+    EXPECT_EQ(back.get<RecentQuery>(1).NOMBRE.str(), "");
+
+    list.clear();
+    ASSERT_FALSE(manager.UpdateList("Consultas", "Vacia", list, fields));
+    EXPECT_EQ(manager.Fetch("Consultas", "Vacia"), "0");
+    EXPECT_EQ(manager.Fetch("Consultas", "Vacia_1"), "---Unknown---");
+
+    const std::string_view unknown[] = {"NOMBRE", "NOEXISTE"};
+    EXPECT_EQ(manager.UpdateList("Consultas", "Otra", list, unknown),
+              std::make_error_code(std::errc::invalid_argument));
+    EXPECT_EQ(manager.Fetch("Consultas", "Otra"), "---Unknown---");
+}
+
+}  // namespace
+}  // namespace zev
