@@ -55,6 +55,20 @@ private:
     std::size_t pos_ = 0;
 };
 
+// Rows added later win, and a thread's procedures nest: both are searched from the end.
+template <class Container, class Predicate>
+auto findLast(Container& container, Predicate predicate) {
+    return std::find_if(container.rbegin(), container.rend(), predicate);
+}
+
+auto withId(std::uint16_t id) {
+    return [id](const MessageEntry& entry) { return entry.id == id; };
+}
+
+auto ofThisThread() {
+    return [self = std::this_thread::get_id()](const auto& entry) { return entry.first == self; };
+}
+
 struct Placeholder {
     std::string_view name;
     std::string value;
@@ -151,8 +165,7 @@ bool ErrorManager::AddMessages(std::span<const unsigned char> block) {
 
 void ErrorManager::RemoveMessage(std::uint16_t id) {
     std::lock_guard lock(mutex_);
-    const auto last = std::find_if(errors_.rbegin(), errors_.rend(),
-                                   [id](const MessageEntry& e) { return e.id == id; });
+    const auto last = findLast(errors_, withId(id));
     if (last != errors_.rend()) {
         errors_.erase(std::next(last).base());
     }
@@ -164,8 +177,7 @@ std::size_t ErrorManager::MessageCount() const {
 }
 
 const MessageEntry* ErrorManager::lastRowWithId(std::uint16_t id) const {
-    const auto last = std::find_if(errors_.rbegin(), errors_.rend(),
-                                   [id](const MessageEntry& e) { return e.id == id; });
+    const auto last = findLast(errors_, withId(id));
     return last == errors_.rend() ? nullptr : &*last;
 }
 
@@ -383,9 +395,7 @@ void ErrorManager::EnterProcedure(std::string_view name) {
 
 void ErrorManager::LeaveProcedure(std::string_view name) {
     std::lock_guard lock(mutex_);
-    const auto self = std::this_thread::get_id();
-    const auto last = std::find_if(procNames_.rbegin(), procNames_.rend(),
-                                   [self](const auto& entry) { return entry.first == self; });
+    const auto last = findLast(procNames_, ofThisThread());
     if (last != procNames_.rend() && last->second == text::clip(name)) {
         procNames_.erase(std::next(last).base());
     }
@@ -401,9 +411,7 @@ std::string ErrorManager::SubstituteText(std::string_view text) const {
     std::string previous;
     {
         std::lock_guard lock(mutex_);
-        const auto self = std::this_thread::get_id();
-        const auto last = std::find_if(procNames_.rbegin(), procNames_.rend(),
-                                       [self](const auto& entry) { return entry.first == self; });
+        const auto last = findLast(procNames_, ofThisThread());
         if (last != procNames_.rend()) {
             procedure = last->second;
         }
@@ -446,8 +454,7 @@ void ErrorManager::SetCategory(std::uint16_t id, std::string_view category) {
         return;
     }
     std::lock_guard lock(mutex_);
-    const auto last = std::find_if(errors_.rbegin(), errors_.rend(),
-                                   [id](const MessageEntry& e) { return e.id == id; });
+    const auto last = findLast(errors_, withId(id));
     if (last != errors_.rend()) {
         last->category = category;
     }
