@@ -8,61 +8,6 @@
 namespace zev {
 namespace {
 
-// Length of the UTF-8 sequence a lead byte opens, 0 for a byte that cannot open one.
-std::size_t sequenceLength(unsigned char lead) {
-    if (lead < 0x80) {
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return 2;
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        return 3;
-    }
-    return lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-}
-
-struct ByteRange {
-    unsigned char low;
-    unsigned char high;
-};
-
-// Where the byte after a lead byte must lie, which rules out overlong forms, surrogates and
-// code points past U+10FFFF.
-ByteRange secondByteRange(unsigned char lead) {
-    switch (lead) {
-        case 0xE0:
-            return {0xA0, 0xBF};
-        case 0xED:
-            return {0x80, 0x9F};
-        case 0xF0:
-            return {0x90, 0xBF};
-        case 0xF4:
-            return {0x80, 0x8F};
-        default:
-            return {0x80, 0xBF};
-    }
-}
-
-bool isUtf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const auto lead = static_cast<unsigned char>(s[i]);
-        const std::size_t length = sequenceLength(lead);
-        if (length == 0 || i + length > s.size()) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto range = k == 1 ? secondByteRange(lead) : ByteRange{0x80, 0xBF};
-            const auto byte = static_cast<unsigned char>(s[i + k]);
-            if (byte < range.low || byte > range.high) {
-                return false;
-            }
-        }
-        i += length;
-    }
-    return true;
-}
-
 std::error_code invalidArgument() {
     return std::make_error_code(std::errc::invalid_argument);
 }
@@ -72,7 +17,7 @@ std::error_code invalidArgument() {
 std::error_code IniFile::load(IniText& text) const {
     std::string bytes;
     const auto error = readWholeFile(path_, bytes);
-    text = IniText(isUtf8(bytes) ? std::move(bytes) : text::toUtf8(bytes));
+    text = IniText(text::isValidUtf8(bytes) ? std::move(bytes) : text::toUtf8(bytes));
     return error;
 }
 
@@ -102,7 +47,7 @@ std::vector<IniEntry> IniFile::entries(std::string_view section) const {
 
 std::error_code IniFile::write(std::string_view section, std::string_view key,
                                std::string_view value) const {
-    if (!isUtf8(section) || !isUtf8(key) || !isUtf8(value) ||
+    if (!text::isValidUtf8(section) || !text::isValidUtf8(key) || !text::isValidUtf8(value) ||
         !IniText::canStore(section, key, value)) {
         return invalidArgument();
     }

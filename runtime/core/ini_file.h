@@ -14,13 +14,16 @@
 #include <system_error>
 #include <vector>
 
+#include "runtime/core/file_names.h"
 #include "runtime/core/ini_text.h"
 
 namespace zev {
 
 class IniFile {
 public:
-    explicit IniFile(std::filesystem::path path) : path_(std::move(path)) {}
+    // A file that exists under another case of its name ("ZEVRPTS.INI" as "zevrpts.ini") is
+    // that file; a missing one is created with the name as given.
+    explicit IniFile(const std::filesystem::path& path) : path_(resolveFileName(path)) {}
 
     const std::filesystem::path& path() const { return path_; }
 

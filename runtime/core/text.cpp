@@ -9,10 +9,9 @@ namespace {
 
 // Code points of bytes 0x80..0x9F; the rest of the code page equals Latin-1.
 constexpr std::array<char32_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 char32_t codePointOf(unsigned char byte) {
     if (byte >= 0x80 && byte <= 0x9F) {
@@ -93,7 +92,9 @@ int paddedCompare(std::string_view a, std::string_view b, char (*fold)(char)) {
     return 0;
 }
 
-char identity(char c) { return c; }
+char identity(char c) {
+    return c;
+}
 
 }  // namespace
 
@@ -116,6 +117,16 @@ std::string fromUtf8(std::string_view utf8) {
         out += byte < 0 ? '?' : static_cast<char>(byte);
     }
     return out;
+}
+
+bool isValidUtf8(std::string_view bytes) {
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        if (decodeUtf8(bytes, pos) < 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string_view firstChars(std::string_view utf8, std::size_t maxChars) {
@@ -162,7 +173,9 @@ std::string upper(std::string_view cp1252) {
     return out;
 }
 
-std::string upperUtf8(std::string_view utf8) { return toUtf8(upper(fromUtf8(utf8))); }
+std::string upperUtf8(std::string_view utf8) {
+    return toUtf8(upper(fromUtf8(utf8)));
+}
 
 std::string_view clip(std::string_view s) {
     const auto end = s.find_last_not_of(' ');
@@ -180,7 +193,9 @@ void store(std::span<char> field, std::string_view cp1252) {
     std::fill(field.begin() + static_cast<std::ptrdiff_t>(n), field.end(), ' ');
 }
 
-int compare(std::string_view a, std::string_view b) { return paddedCompare(a, b, identity); }
+int compare(std::string_view a, std::string_view b) {
+    return paddedCompare(a, b, identity);
+}
 
 int compareNoCase(std::string_view a, std::string_view b) {
     return paddedCompare(a, b, [](char c) { return upper(c); });

@@ -20,6 +20,10 @@ std::string toUtf8(std::string_view cp1252);
 // sequence, becomes '?'.
 std::string fromUtf8(std::string_view utf8);
 
+// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or code points past
+// U+10FFFF).
+bool isValidUtf8(std::string_view bytes);
+
 // The first `maxChars` characters of a UTF-8 string (never splits a character).
 std::string_view firstChars(std::string_view utf8, std::size_t maxChars);
 std::size_t charCount(std::string_view utf8);
@@ -41,7 +45,9 @@ void store(std::span<char> field, std::string_view cp1252);
 // Three-way comparisons as if both sides were padded with blanks to the same length.
 int compare(std::string_view a, std::string_view b);
 int compareNoCase(std::string_view a, std::string_view b);
-inline bool equal(std::string_view a, std::string_view b) { return compare(a, b) == 0; }
+inline bool equal(std::string_view a, std::string_view b) {
+    return compare(a, b) == 0;
+}
 
 // ASCII-only case-insensitive equality, for names of sections, keys and fields.
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);

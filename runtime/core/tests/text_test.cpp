@@ -46,6 +46,18 @@ TEST(Text, UnmappableAndMalformedUtf8BecomeQuestionMarks) {
     EXPECT_EQ(fromUtf8("\xF0\x9F\x98\x80!"), "?!");  // emoji outside the code page
 }
 
+TEST(Text, RecognisesWellFormedUtf8) {
+    EXPECT_TRUE(isValidUtf8(""));
+    EXPECT_TRUE(isValidUtf8("Peña € \xF0\x9F\x98\x80"));
+    EXPECT_FALSE(
+        isValidUtf8("Pe\xF1"
+                    "a"));                          // Windows-1252, not UTF-8
+    EXPECT_FALSE(isValidUtf8("\xC0\xAF"));          // overlong
+    EXPECT_FALSE(isValidUtf8("\xED\xA0\x80"));      // surrogate
+    EXPECT_FALSE(isValidUtf8("\xF4\x90\x80\x80"));  // past U+10FFFF
+    EXPECT_FALSE(isValidUtf8("a\xE2\x82"));         // cut short
+}
+
 TEST(Text, UpperKeepsAccents) {
     EXPECT_EQ(upper(fromUtf8("peña áéíóú üç ÿ š œ ž ß µ ÷")),
               fromUtf8("PEÑA ÁÉÍÓÚ ÜÇ Ÿ Š Œ Ž ß µ ÷"));
