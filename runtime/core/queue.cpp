@@ -12,13 +12,14 @@ std::string_view trimBlanks(std::string_view s) {
 
 }  // namespace
 
-std::optional<SortOrder> SortOrder::parse(std::string_view spec, const RecordLayout& layout,
+std::optional<SortOrder> SortOrder::parse(std::string_view orderText, const RecordLayout& layout,
                                           std::string* error) {
     std::vector<Component> components;
-    while (!spec.empty()) {
-        const auto comma = spec.find(',');
-        std::string_view part = trimBlanks(spec.substr(0, comma));
-        spec = comma == std::string_view::npos ? std::string_view{} : spec.substr(comma + 1);
+    while (!orderText.empty()) {
+        const auto comma = orderText.find(',');
+        std::string_view part = trimBlanks(orderText.substr(0, comma));
+        orderText =
+            comma == std::string_view::npos ? std::string_view{} : orderText.substr(comma + 1);
         if (part.empty()) {
             continue;
         }

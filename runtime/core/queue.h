@@ -1,8 +1,8 @@
 #pragma once
 // Queues: in-memory ordered lists of records of one described layout.
 //
-// Rows are numbered from 0. A sort order is written "+LABEL,-OTHER": each label names a field
-// (with or without the layout's prefix, any case), "+" or no sign ascending, "-" descending.
+// Rows are numbered from 0. A sort order is written as text, "+LABEL,-OTHER": each label names a
+// field (with or without the layout's prefix, any case), "+" or no sign ascending, "-" descending.
 // Text compares as the tables compare it: letters without regard to case, trailing blanks
 // ignored; numbers by value. Sorting is stable.
 
@@ -19,7 +19,7 @@ namespace zev {
 class SortOrder {
 public:
     // nullopt, with the reason in *error, when a label names no field of the layout.
-    static std::optional<SortOrder> parse(std::string_view spec, const RecordLayout& layout,
+    static std::optional<SortOrder> parse(std::string_view orderText, const RecordLayout& layout,
                                           std::string* error = nullptr);
 
     // <0, 0 or >0 as row a sorts before, with or after row b.

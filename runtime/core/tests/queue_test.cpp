@@ -23,9 +23,9 @@ std::string ruts(const Queue& queue) {
     return out;
 }
 
-SortOrder order(const char* spec) {
+SortOrder order(const char* orderText) {
     std::string error;
-    auto parsed = SortOrder::parse(spec, SampleCompany::layout(), &error);
+    auto parsed = SortOrder::parse(orderText, SampleCompany::layout(), &error);
     EXPECT_TRUE(parsed) << error;
     return *parsed;
 }
@@ -42,7 +42,7 @@ Queue sampleQueue() {
 
 TEST(QueueTest, SortsStablyByAnySpec) {
     struct Case {
-        const char* spec;
+        const char* orderText;
         const char* expected;
     };
     const Case cases[] = {
@@ -55,8 +55,8 @@ TEST(QueueTest, SortsStablyByAnySpec) {
     };
     for (const auto& c : cases) {
         Queue queue = sampleQueue();
-        queue.sort(order(c.spec));
-        EXPECT_EQ(ruts(queue), c.expected) << c.spec;
+        queue.sort(order(c.orderText));
+        EXPECT_EQ(ruts(queue), c.expected) << c.orderText;
     }
 }
 
