@@ -100,23 +100,32 @@ bool hasLineBreak(std::string_view s) {
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
 
-}  // namespace
-
-std::optional<std::string_view> IniText::find(std::string_view section,
-                                              std::string_view key) const {
+// Every line of `key` in `section`, in file order: the first is the one read, and removing
+// an entry removes them all.
+std::vector<Line> entryLines(std::string_view text, std::string_view section,
+                             std::string_view key) {
     section = trimBlanks(section);
     key = trimBlanks(key);
-    LineReader reader(text_);
+    std::vector<Line> lines;
+    LineReader reader(text);
     bool inside = false;
     for (Line line; reader.next(line);) {
         if (line.kind == LineKind::kSection) {
             inside = sameNameIgnoringCase(line.name, section);
         } else if (inside && line.kind == LineKind::kEntry &&
                    sameNameIgnoringCase(line.name, key)) {
-            return line.value;
+            lines.push_back(line);
         }
     }
-    return std::nullopt;
+    return lines;
+}
+
+}  // namespace
+
+std::optional<std::string_view> IniText::find(std::string_view section,
+                                              std::string_view key) const {
+    const auto lines = entryLines(text_, section, key);
+    return lines.empty() ? std::nullopt : std::optional<std::string_view>(lines.front().value);
 }
 
 std::vector<std::string> IniText::sections() const {
@@ -213,19 +222,7 @@ void IniText::set(std::string_view section, std::string_view key, std::string_vi
 }
 
 bool IniText::remove(std::string_view section, std::string_view key) {
-    section = trimBlanks(section);
-    key = trimBlanks(key);
-    std::vector<Line> doomed;
-    LineReader reader(text_);
-    bool inside = false;
-    for (Line line; reader.next(line);) {
-        if (line.kind == LineKind::kSection) {
-            inside = sameNameIgnoringCase(line.name, section);
-        } else if (inside && line.kind == LineKind::kEntry &&
-                   sameNameIgnoringCase(line.name, key)) {
-            doomed.push_back(line);
-        }
-    }
+    const auto doomed = entryLines(text_, section, key);
     // From the last, so that the offsets of the earlier ones stay valid.
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
         text_.erase(it->begin, it->next - it->begin);
