@@ -1,0 +1,70 @@
+#include "runtime/tables/table_definition.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "runtime/core/text.h"
+
+namespace zev {
+namespace {
+
+[[noreturn]] void badDeclaration(std::string_view table, std::string_view what) {
+    std::fprintf(stderr, "table %.*s: %.*s\n", static_cast<int>(table.size()), table.data(),
+                 static_cast<int>(what.size()), what.data());
+    std::abort();
+}
+
+KeyDefinition resolveKey(std::string_view table, const RecordLayout& layout, const KeySpec& spec) {
+    KeyDefinition key;
+    key.label = spec.label;
+    key.unique = spec.unique;
+    key.primary = spec.primary;
+    key.description = spec.description;
+    key.autoNumber = spec.autoNumber;
+    for (std::string_view name : spec.components) {
+        const bool descending = name.starts_with('-');
+        if (descending) {
+            name.remove_prefix(1);
+        }
+        const auto field = layout.fieldIndex(name);
+        if (!field) {
+            badDeclaration(table, "key " + key.label + " names no field " + std::string(name));
+        }
+        key.components.push_back({*field, !descending});
+    }
+    if (key.autoNumber > key.components.size()) {
+        badDeclaration(table, "key " + key.label + " numbers a component it does not have");
+    }
+    return key;
+}
+
+}  // namespace
+
+TableDefinition::TableDefinition(std::string_view label, std::string_view fileName,
+                                 const RecordLayout& layout, std::initializer_list<KeySpec> keys,
+                                 TableDriverKind driver)
+    : label_(label), fileName_(fileName), layout_(&layout), driver_(driver) {
+    for (const KeySpec& spec : keys) {
+        keys_.push_back(resolveKey(label, layout, spec));
+    }
+}
+
+std::optional<std::size_t> TableDefinition::keyIndex(std::string_view label) const {
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        if (text::equalsIgnoringAsciiCase(keys_[i].label, label)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> TableDefinition::primaryKey() const {
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        if (keys_[i].primary) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace zev
