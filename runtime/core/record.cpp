@@ -35,26 +35,6 @@ T integerFrom(double n) {
     return static_cast<T>(truncated);
 }
 
-double readNumberAt(const char* at, FieldType type) {
-    switch (type) {
-        case FieldType::Byte:
-            return load<std::uint8_t>(at);
-        case FieldType::Short:
-            return load<std::int16_t>(at);
-        case FieldType::UShort:
-            return load<std::uint16_t>(at);
-        case FieldType::Long:
-        case FieldType::Date:
-        case FieldType::Time:
-            return load<std::int32_t>(at);
-        case FieldType::Real:
-            return load<double>(at);
-        case FieldType::Text:
-            break;
-    }
-    return 0;
-}
-
 void writeNumberAt(char* at, FieldType type, double n) {
     switch (type) {
         case FieldType::Byte:
@@ -95,7 +75,7 @@ Value RecordRef::read(std::size_t field) const {
     if (f.type == FieldType::Text) {
         return Value::text(text::toUtf8(text::clip(raw(field))));
     }
-    return Value::number(readNumberAt(bytes_ + f.offset, f.type));
+    return Value::number(numberAt(bytes_ + f.offset, f.type));
 }
 
 void RecordRef::write(std::size_t field, const Value& value) const {
@@ -122,8 +102,28 @@ void RecordRef::setNull(std::size_t field, bool null) const {
     }
 }
 
+double numberAt(const char* at, FieldType type) {
+    switch (type) {
+        case FieldType::Byte:
+            return load<std::uint8_t>(at);
+        case FieldType::Short:
+            return load<std::int16_t>(at);
+        case FieldType::UShort:
+            return load<std::uint16_t>(at);
+        case FieldType::Long:
+        case FieldType::Date:
+        case FieldType::Time:
+            return load<std::int32_t>(at);
+        case FieldType::Real:
+            return load<double>(at);
+        case FieldType::Text:
+            break;
+    }
+    return 0;
+}
+
 double numberOf(const char* record, const FieldDescriptor& field) {
-    return readNumberAt(record + field.offset, field.type);
+    return numberAt(record + field.offset, field.type);
 }
 
 void clearRecord(const RecordRef& record) {

@@ -69,6 +69,8 @@ private:
     std::vector<bool> nulls_;
 };
 
+// The value of a numeric field whose bytes start at `at`.
+double numberAt(const char* at, FieldType type);
 // The value of a numeric field of a fixed record.
 double numberOf(const char* record, const FieldDescriptor& field);
 

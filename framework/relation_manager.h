@@ -1,0 +1,94 @@
+#pragma once
+// The relation manager: one per table, beside its file manager. It knows the table's relations,
+// opens and closes the related tables together with its own, and carries out changes and
+// deletions with their referential rules (cascade, clear, restrict, to any depth) as one
+// transaction across every table the rules touch.
+//
+// Like its file manager it belongs to one thread.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "framework/file_manager.h"
+#include "framework/level.h"
+#include "framework/link_fields.h"
+#include "framework/relation_definition.h"
+
+namespace zev {
+
+class RelationManager {
+public:
+    // `registerRelations` adds the table's relations the first time they are needed.
+    RelationManager(FileManager& me, bool useLogout = true,
+                    std::function<void(RelationManager&)> registerRelations = {});
+    virtual ~RelationManager();
+    RelationManager(const RelationManager&) = delete;
+    RelationManager& operator=(const RelationManager&) = delete;
+
+    FileManager& Me() { return me_; }
+
+    // A relation to a table this one looks up (no rules).
+    void AddRelation(RelationManager& related);
+    // A relation to a table that hangs from this one, found through `hisKey` (a key number of
+    // the related file manager) with the rules given; its link fields follow with AddLinkField.
+    void AddRelation(RelationManager& related, RelationRule updateMode, RelationRule deleteMode,
+                     std::size_t hisKey);
+    void AddLinkField(std::size_t myField, std::size_t hisField);
+
+    virtual Level Open();
+    virtual Level Close();
+    virtual Level Update(bool fromForm);
+    virtual Level Delete(bool ask);
+    virtual Level CancelAutoNumber();
+    virtual void RememberLinkValues();
+    // spread: 0 this table only, 1 the tables it looks up, 2 the tables hanging from it,
+    // any other value all related tables.
+    virtual void SetFastScan(bool on, int spread = 0);
+    virtual void Release();
+
+    void SetUseLogout(bool use) { useLogout_ = use; }
+    bool UseLogout() const { return useLogout_; }
+    void SetLogoutTimeout(int seconds) { logoutTimeout_ = seconds; }
+
+    // How many opens this manager made on each related table and has not undone yet.
+    std::vector<int> RelationOpenCounts() const;
+
+private:
+    struct Relation {
+        RelationManager* related;
+        std::optional<std::size_t> hisKey;
+        RelationRule updateMode = RelationRule::None;
+        RelationRule deleteMode = RelationRule::None;
+        std::unique_ptr<LinkFields> fields;
+        int opened = 0;
+    };
+
+    void registerOnce();
+    Level openWalk(std::uint64_t stamp, bool forcing);
+    void closeWalk(std::uint64_t stamp);
+    void fastScanWalk(std::uint64_t stamp, bool on, int spread);
+    void enlist(std::vector<TableDriver*>& tables, bool forDelete);
+    Level startTransaction(bool forDelete);
+    void rollback();
+    Level updateChildren(Relation& parentRelation);
+    Level deleteChildren(Relation& parentRelation);
+    Level writeChildren();
+    Level writeWithRules();
+    Level seekLinked(Relation& parentRelation, bool oldValues);
+    Level deleteOnce();
+    Level deleteGrandchildren();
+
+    FileManager& me_;
+    std::function<void(RelationManager&)> registerRelations_;
+    std::vector<Relation> relations_;
+    bool useLogout_;
+    int logoutTimeout_ = 2;
+    std::uint64_t lastTouched_ = 0;
+    bool forcingOpen_ = false;
+    bool relationsDone_ = false;
+};
+
+}  // namespace zev
