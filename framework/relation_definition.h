@@ -5,6 +5,7 @@
 // key and the linking fields; on the child as a plain relation back to the parent.
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zev {
