@@ -1,0 +1,59 @@
+#include "runtime/tables/sqlite_connection.h"
+
+#include "runtime/tables/case_folding_collation.h"
+#include "runtime/tables/sqlite_codes.h"
+
+namespace zev::sqlite {
+
+int Connection::open(const std::filesystem::path& path, int flags) {
+    close();
+    sqlite3* raw = nullptr;
+    const int result = sqlite3_open_v2(
+        path.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
+    DatabaseHandle db(raw);
+    if (result != SQLITE_OK) {
+        return fail(db.get(), result);
+    }
+    if (const int registered = registerCaseFoldingCollation(db.get()); registered != SQLITE_OK) {
+        return fail(db.get(), registered);
+    }
+    sqlite3_busy_timeout(db.get(), static_cast<int>(kDefaultBusyWait.count()));
+    const int synchronous =
+        sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (synchronous != SQLITE_OK) {
+        return fail(db.get(), synchronous);
+    }
+    db_ = std::move(db);
+    return succeed();
+}
+
+void Connection::close() {
+    statements_.clear();
+    db_.reset();
+}
+
+sqlite3_stmt* Connection::statement(const std::string& sql) {
+    if (const auto found = statements_.find(sql); found != statements_.end()) {
+        return found->second.get();
+    }
+    sqlite3_stmt* raw = nullptr;
+    const int result = sqlite3_prepare_v3(db_.get(), sql.c_str(), static_cast<int>(sql.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    StatementHandle prepared(raw);
+    if (result != SQLITE_OK) {
+        fail(db_.get(), result);
+        return nullptr;
+    }
+    return statements_.emplace(sql, std::move(prepared)).first->second.get();
+}
+
+int Connection::execute(const std::string& sql) {
+    const int result = sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr);
+    return result == SQLITE_OK ? succeed() : fail(db_.get(), result);
+}
+
+void Connection::setBusyWait(std::chrono::milliseconds wait) {
+    sqlite3_busy_timeout(db_.get(), static_cast<int>(wait.count()));
+}
+
+}  // namespace zev::sqlite

@@ -1,0 +1,45 @@
+#pragma once
+// One SQLite connection with the settings every table file needs, and its prepared statements.
+//
+// A connection belongs to one thread (it is opened without SQLite's own mutex). Statements are
+// prepared once per SQL text and kept until the connection closes or forgetStatements(); callers
+// reset them as soon as they have read what they need (see sqlite_handles.h).
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+
+#include "runtime/tables/sqlite_handles.h"
+
+namespace zev::sqlite {
+
+// How long a momentary lock of another connection is waited out unless told otherwise.
+inline constexpr std::chrono::milliseconds kDefaultBusyWait{1000};
+
+class Connection {
+public:
+    // Opens `path` with SQLite's open flags; registers the case-folding collation, full
+    // synchronous writes and the busy wait. Returns a runtime code (error left as the thread's).
+    int open(const std::filesystem::path& path, int flags);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    sqlite3* handle() const { return db_.get(); }
+
+    // The prepared statement for `sql`, or nullptr with the error left as the thread's.
+    sqlite3_stmt* statement(const std::string& sql);
+    // Runs statements that return no rows; returns a runtime code.
+    int execute(const std::string& sql);
+    // Finalizes every prepared statement (before detaching a database they may name).
+    void forgetStatements() { statements_.clear(); }
+
+    void setBusyWait(std::chrono::milliseconds wait);
+
+private:
+    DatabaseHandle db_;
+    std::unordered_map<std::string, StatementHandle> statements_;
+};
+
+}  // namespace zev::sqlite

@@ -1,0 +1,33 @@
+#pragma once
+// The calling thread's transaction over local tables.
+//
+// A thread has at most one transaction at a time. Starting it opens one connection whose main
+// database is a small scratch file beside the first table (a file, not memory: only then does
+// SQLite's commit across several files stay atomic if the process dies, through a super-journal
+// kept next to it), attaches exactly the enlisted tables' files and takes their write locks at
+// once; until commit or rollback every read and write of those tables goes through it. The
+// connection and its scratch file go away when the transaction ends, or with the thread.
+
+#include <span>
+
+#include "runtime/tables/table_driver.h"
+
+namespace zev::sqlite {
+
+class LocalTable;
+
+// SQLite attaches at most 10 files to one connection as Debian builds it.
+inline constexpr std::size_t kMaxEnlistedFiles = 10;
+
+// Each returns a runtime code, left as the thread's last error: 80 when a table is not a local
+// one, 32 when the locks are not had within `timeoutSeconds`, 90 for a second transaction or a
+// table not open.
+int startThreadTransaction(std::span<TableDriver* const> tables, int timeoutSeconds);
+// A commit that fails rolls back: none of the writes is kept.
+int commitThreadTransaction();
+int rollbackThreadTransaction();
+
+// `table` stops taking part in the thread's transaction (it is closing or going away).
+void leaveThreadTransaction(const LocalTable& table);
+
+}  // namespace zev::sqlite
