@@ -10,6 +10,9 @@
 namespace zev {
 namespace {
 
+// A copy waits for writers' momentary locks as long as a table told to recover would.
+constexpr std::chrono::seconds kCopyBusyWait{10};
+
 int codeForSystemError(const std::error_code& error) {
     if (error == std::errc::no_such_file_or_directory) {
         return sqlite::fail(kErrorFileNotFound);
@@ -62,6 +65,8 @@ int copyTableFile(const std::filesystem::path& from, const std::filesystem::path
         code = writer.open(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     }
     if (code == kErrorNone) {
+        reader.setBusyWait(kCopyBusyWait);
+        writer.setBusyWait(kCopyBusyWait);
         code = backUp(reader, writer);
     }
     if (code != kErrorNone && !targetExisted) {

@@ -6,8 +6,8 @@
 namespace zev {
 
 // Copies a table file page by page through SQLite's backup, so the copy is consistent even
-// while other connections write to the original; an existing `to` is replaced. Returns a
-// runtime code (2 when `from` is missing).
+// while other connections write to the original (their momentary locks are waited out up to
+// 10 seconds); an existing `to` is replaced. Returns a runtime code (2 when `from` is missing).
 int copyTableFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Deletes a table file and any journal left beside it. Returns a runtime code (2 when missing,
