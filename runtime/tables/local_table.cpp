@@ -238,8 +238,6 @@ std::string LocalTable::sqlFor(Query query, int key, int variant, int limit) con
             return "SELECT count(*) FROM " + table;
         case Query::DeleteAll:
             return "DELETE FROM " + table;
-        case Query::DataVersion:
-            return "PRAGMA " + sqlIdentifier(routeSchema_) + ".data_version";
     }
     return {};
 }
@@ -385,11 +383,10 @@ int LocalTable::read(ScanDirection direction) {
 }
 
 // A record read ahead is served only while no connection has written since the page was read:
-// the data version moves with other connections' commits, the total changes with this one's.
+// the file's change counter moves with every commit, the connection's total changes with the
+// writes of this thread's drivers that share it (a transaction's, not yet committed).
 bool LocalTable::takeFromPage(ScanDirection direction) {
-    if (!quickScan_ || page_.empty() || pageDirection_ != direction ||
-        dataVersion() != pageVersion_ ||
-        sqlite3_total_changes64(route_->handle()) != pageChanges_) {
+    if (!pageStillValid(direction)) {
         forgetPage();
         return false;
     }
@@ -399,11 +396,20 @@ bool LocalTable::takeFromPage(ScanDirection direction) {
     return true;
 }
 
+bool LocalTable::pageStillValid(ScanDirection direction) const {
+    if (!quickScan_ || page_.empty() || pageDirection_ != direction) {
+        return false;
+    }
+    const std::int64_t counter = fileChangeCounter();
+    return counter >= 0 && counter == pageVersion_ &&
+           sqlite3_total_changes64(route_->handle()) == pageChanges_;
+}
+
 int LocalTable::queryPage(ScanDirection direction) {
     forgetPage();
     const int limit = quickScan_ ? kPageSize : 1;
     // Taken before the query: a commit in between makes the page look stale, never fresh.
-    const std::int64_t version = quickScan_ ? dataVersion() : 0;
+    const std::int64_t version = quickScan_ ? fileChangeCounter() : 0;
     const std::int64_t changes = sqlite3_total_changes64(route_->handle());
     const int variant = static_cast<int>(direction) * 4 + static_cast<int>(place_.anchor);
     sqlite3_stmt* query = statement(Query::Keyset, place_.key, variant, limit);
@@ -450,13 +456,9 @@ int LocalTable::bindPlace(sqlite3_stmt* statement) const {
     return sqlite3_bind_int64(statement, rowidParameter, place_.rowid);
 }
 
-std::int64_t LocalTable::dataVersion() {
-    sqlite3_stmt* query = statement(Query::DataVersion);
-    if (query == nullptr) {
-        return -1;
-    }
-    ResetOnExit reset(query);
-    return sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int64(query, 0) : -1;
+std::int64_t LocalTable::fileChangeCounter() const {
+    const auto counter = route_->fileChangeCounter(routeSchema_);
+    return counter ? static_cast<std::int64_t>(*counter) : -1;
 }
 
 int LocalTable::readOne(sqlite3_stmt* query, StoredRow& row) {

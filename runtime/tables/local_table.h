@@ -86,7 +86,6 @@ private:
         CheckedDelete,
         Count,
         DeleteAll,
-        DataVersion
     };
 
     std::filesystem::path resolvedPath() const;
@@ -104,13 +103,14 @@ private:
 
     int read(ScanDirection direction);
     bool takeFromPage(ScanDirection direction);
+    bool pageStillValid(ScanDirection direction) const;
     int queryPage(ScanDirection direction);
     int bindPlace(sqlite3_stmt* statement) const;
     int readOne(sqlite3_stmt* statement, StoredRow& row);
     int readByRowid(std::int64_t rowid, StoredRow& row);
     void becomeCurrent(StoredRow row);
     void forgetPage() { page_.clear(); }
-    std::int64_t dataVersion();
+    std::int64_t fileChangeCounter() const;
     struct WriteResult {
         int code;
         bool returnedRow;

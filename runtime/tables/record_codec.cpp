@@ -19,14 +19,18 @@ Value asValue(const SqlValue& value) {
 }
 
 void loadField(const RecordRef& record, std::size_t field, const SqlValue& value) {
-    const bool null = std::holds_alternative<std::monostate>(value);
-    if (null) {
-        const bool isText = record.layout().fields()[field].type == FieldType::Text;
-        record.write(field, isText ? Value::text("") : Value::number(0));
+    const FieldDescriptor& descriptor = record.layout().fields()[field];
+    const auto* text = std::get_if<std::string>(&value);
+    if (descriptor.type == FieldType::Text && text != nullptr) {
+        // The common case, without a Value's copies.
+        text::store({record.bytes() + descriptor.offset, descriptor.width}, text::fromUtf8(*text));
+    } else if (std::holds_alternative<std::monostate>(value)) {
+        record.write(field,
+                     descriptor.type == FieldType::Text ? Value::text("") : Value::number(0));
     } else {
         record.write(field, asValue(value));
     }
-    record.setNull(field, null);
+    record.setNull(field, std::holds_alternative<std::monostate>(value));
 }
 
 void loadMemo(const RecordRef& record, std::size_t memo, const SqlValue& value) {

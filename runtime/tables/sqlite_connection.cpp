@@ -56,4 +56,20 @@ void Connection::setBusyWait(std::chrono::milliseconds wait) {
     sqlite3_busy_timeout(db_.get(), static_cast<int>(wait.count()));
 }
 
+std::optional<std::uint32_t> Connection::fileChangeCounter(const std::string& schema) const {
+    constexpr int kCounterOffset = 24;  // big-endian, in the database header
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db_.get(), schema.c_str(), SQLITE_FCNTL_FILE_POINTER, &file) !=
+            SQLITE_OK ||
+        file == nullptr || file->pMethods == nullptr) {
+        return std::nullopt;
+    }
+    unsigned char bytes[4] = {};
+    if (file->pMethods->xRead(file, bytes, sizeof bytes, kCounterOffset) != SQLITE_OK) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
+           static_cast<std::uint32_t>(bytes[2]) << 8 | static_cast<std::uint32_t>(bytes[3]);
+}
+
 }  // namespace zev::sqlite

@@ -8,7 +8,9 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -36,6 +38,11 @@ public:
     void forgetStatements() { statements_.clear(); }
 
     void setBusyWait(std::chrono::milliseconds wait);
+
+    // The change counter in the header of database `schema`'s file as the file holds it now,
+    // read without taking a lock: in rollback-journal mode every commit of any connection
+    // changes it. Nullopt when it cannot be read.
+    std::optional<std::uint32_t> fileChangeCounter(const std::string& schema) const;
 
 private:
     DatabaseHandle db_;

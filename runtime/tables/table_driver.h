@@ -9,7 +9,16 @@
 // Sequences follow the keys: setToStart then next reads the first record in key order and
 // previous the last; setToKeyValue positions at the buffer's values of the key's components,
 // so next reads the first record at or after them and previous the last one at or before them.
-// Text components compare as the key says (ignoring case, trailing blanks never count).
+// Text components compare as the key says (ignoring case, trailing blanks never count). Records
+// equal in a key keep one order among themselves, the same in both directions. Reading past the
+// end gives 33 and leaves the sequence where it was.
+//
+// The current record is the last one read, fetched, re-read or added; put and deleteCurrent act
+// on it (33 when there is none or it is gone). Writes do not move the sequence.
+//
+// No driver holds a record or a lock between calls unless lock() or a transaction asks for it:
+// another connection that finds a table locked waits up to the "Recover=" seconds and then gets
+// 32; changes by others show as 89 on watched writes, so 43 never comes from these drivers.
 
 #include <cstdint>
 #include <memory>
@@ -43,14 +52,21 @@ public:
 
     virtual const TableDefinition& definition() const = 0;
 
+    // Makes the table's file empty with its keys (created when missing); the table stays closed.
     virtual int create() = 0;
+    // 2 missing, 5 refused by the file system (or writing refused for a read/write mode),
+    // 46 keys to rebuild, 47 declared columns missing, 52 already open, 90 not a table file.
     virtual int open(std::uint8_t mode) = 0;
     virtual int close() = 0;
+    // Builds the declared keys again (the table open or closed); 40 when a unique key finds
+    // duplicates.
     virtual int rebuildKeys() = 0;
     virtual bool isOpen() const = 0;
 
     virtual int setToStart(int key) = 0;
     virtual int setToKeyValue(int key) = 0;
+    // Positions at a saved position's record, so next and previous read that record first; a
+    // position saved in another order places the sequence at the same record.
     virtual int setToPosition(int key, const TablePosition& position) = 0;
     virtual int next() = 0;
     virtual int previous() = 0;
@@ -58,18 +74,22 @@ public:
     virtual int fetch(int key) = 0;
     // Reads the record at a saved position again.
     virtual int reget(const TablePosition& position) = 0;
-    // The current record's position (in key order for a key, else in record order).
+    // The current record's position (in key order for a key, else in record order); empty when
+    // there is no current record. A position stays valid after its record is deleted.
     virtual TablePosition position(int key) const = 0;
-    // From now on a put of the current record fails with 89 if another connection changed the
-    // record since it was read.
+    // The next put or deleteCurrent of the current record (the one read already or the next one
+    // read) fails with 89 if another connection changed or deleted the record since it was read.
     virtual void watch() = 0;
 
+    // 40 when the record would duplicate a unique key, 5 when the table is open for reading.
     virtual int add() = 0;
     virtual int put() = 0;
     virtual int deleteCurrent() = 0;
     virtual int empty() = 0;
     // The number of records, or -1 with the error left as the last runtime error.
     virtual long long records() = 0;
+    // Other connections may read a locked table but wait, up to their "Recover=" seconds, to
+    // write it; the locker's writes are kept at unlock.
     virtual int lock() = 0;
     virtual int unlock() = 0;
 
@@ -82,6 +102,10 @@ public:
 
     // Transactions over tables of this driver's kind on the calling thread: all of their
     // writes until commit or rollback are kept or undone together, even if the process dies.
+    // The tables must be open; their write locks are had within `timeoutSeconds` or the start
+    // gives 32. 80 when a table is of another kind (its caller then writes without one).
+    // Commit and rollback end the thread's transaction, whichever of its drivers is asked; a
+    // commit that fails keeps nothing.
     virtual int startTransaction(std::span<TableDriver* const> tables, int timeoutSeconds) = 0;
     virtual int commit() = 0;
     virtual int rollback() = 0;
