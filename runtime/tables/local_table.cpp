@@ -82,8 +82,9 @@ LocalTable::LocalTable(const TableDefinition& definition, RecordRef buffer,
                        std::filesystem::path folder)
     : schema_(definition), buffer_(buffer), folder_(std::move(folder)) {}
 
+// Closing as close() does: what was written under lock() is kept.
 LocalTable::~LocalTable() {
-    keepingError(kErrorNone, [this] { releaseAll(); });
+    keepingError(kErrorNone, [this] { close(); });
 }
 
 // ---- the file ----------------------------------------------------------------------------------

@@ -2,8 +2,8 @@
 // One SQLite connection with the settings every table file needs, and its prepared statements.
 //
 // A connection belongs to one thread (it is opened without SQLite's own mutex). Statements are
-// prepared once per SQL text and kept until the connection closes or forgetStatements(); callers
-// reset them as soon as they have read what they need (see sqlite_handles.h).
+// prepared once per SQL text and kept until the connection closes; callers reset them as soon
+// as they have read what they need (see sqlite_handles.h).
 
 #include <sqlite3.h>
 
@@ -34,8 +34,6 @@ public:
     sqlite3_stmt* statement(const std::string& sql);
     // Runs statements that return no rows; returns a runtime code.
     int execute(const std::string& sql);
-    // Finalizes every prepared statement (before detaching a database they may name).
-    void forgetStatements() { statements_.clear(); }
 
     void setBusyWait(std::chrono::milliseconds wait);
 
