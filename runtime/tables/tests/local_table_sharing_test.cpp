@@ -129,6 +129,14 @@ TEST_F(LocalTableSharingTest, ALockedTableRefusesOtherWritersUntilUnlocked) {
     EXPECT_EQ((*other)->records(), 3);
 }
 
+TEST_F(LocalTableSharingTest, ADriverGoneWhileLockedKeepsWhatItWrote) {
+    auto locker = opened();
+    ASSERT_EQ((*locker)->lock(), 0);
+    ASSERT_EQ(locker->add({"2-7", "bajo bloqueo", 1, 1, 2}), 0);
+    locker.reset();
+    EXPECT_EQ(recordsOf(clients()), 2);
+}
+
 // A child process takes the table's write lock and keeps it for `holdMilliseconds` (or until
 // told to let go when 0), meanwhile the parent tries to add with "Recover=<seconds>".
 int addWhileAnotherProcessHoldsTheLock(const std::filesystem::path& folder, int recoverSeconds,
