@@ -102,6 +102,14 @@ void RecordRef::setNull(std::size_t field, bool null) const {
     }
 }
 
+RecordStorage::RecordStorage(const RecordLayout& layout)
+    : bytes_(new char[layout.size()]),
+      memos_(layout.memos().size()),
+      nulls_(layout.fields().size()),
+      ref_(layout, bytes_.get(), &memos_, &nulls_) {
+    clearRecord(ref_);
+}
+
 double numberAt(const char* at, FieldType type) {
     switch (type) {
         case FieldType::Byte:

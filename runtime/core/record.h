@@ -2,6 +2,7 @@
 // Record buffers and the operations that work on any described record: reading and writing a
 // field by number, clearing, copying by field name, snapshots and comparison.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,23 @@ private:
 double numberAt(const char* at, FieldType type);
 // The value of a numeric field of a fixed record.
 double numberOf(const char* record, const FieldDescriptor& field);
+
+// The storage of a record known only by its layout (a table of the dictionary picked at run
+// time); starts cleared. The declared record type can be laid over bytes() (see ThreadTables).
+class RecordStorage {
+public:
+    explicit RecordStorage(const RecordLayout& layout);
+    RecordStorage(const RecordStorage&) = delete;
+    RecordStorage& operator=(const RecordStorage&) = delete;
+
+    const RecordRef& ref() const { return ref_; }
+
+private:
+    std::unique_ptr<char[]> bytes_;
+    std::vector<std::string> memos_;
+    std::vector<bool> nulls_;
+    RecordRef ref_;
+};
 
 // Text fields to blanks, numbers to 0, memos empty, no field null.
 void clearRecord(const RecordRef& record);
