@@ -75,8 +75,9 @@ void FileManager::RestoreTableState(int& id, bool restoreBuffer) {
             // Back on the saved record, with the sequence going on from it.
             driver_->setToPosition(driverKeyOfPrimary(), state.position);
             driver_->next();
+        } else {
+            driver_->restoreState(state.state);
         }
-        driver_->restoreState(state.state);
         clearRuntimeError();
     }
     RestoreSnapshot(state.bufferSnapshot, restoreBuffer);

@@ -78,9 +78,15 @@ std::vector<int> RelationManager::RelationOpenCounts() const {
 // ---- open and close walks --------------------------------------------------------------------
 
 Level RelationManager::Open() {
+    return openTree(!me_.LazyOpen());
+}
+
+// The top of an open walk. Writes force physical opens all the way down, so every table their
+// rules may reach is usable inside the transaction.
+Level RelationManager::openTree(bool forcing) {
     const std::uint64_t stamp = nextPassStamp();
     lastTouched_ = stamp;
-    forcingOpen_ = !me_.LazyOpen();
+    forcingOpen_ = forcing;
     Level level = me_.Open();
     if (level == Level::Done) {
         level = me_.EnsureOpen(UseKind::Write);
@@ -230,7 +236,7 @@ void RelationManager::RememberLinkValues() {
 }
 
 Level RelationManager::Update(bool fromForm) {
-    Level level = Open();
+    Level level = openTree(true);
     if (level == Level::Done) {
         level = startTransaction(false);
     }
@@ -378,7 +384,7 @@ Level RelationManager::Delete(bool ask) {
 // One try: Fatal for failures that end at once without the retry question.
 Level RelationManager::deleteOnce() {
     const TablePosition position = me_.Position();
-    if (Open() != Level::Done || startTransaction(true) != Level::Done) {
+    if (openTree(true) != Level::Done || startTransaction(true) != Level::Done) {
         Close();
         return Level::Fatal;
     }

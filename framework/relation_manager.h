@@ -67,6 +67,7 @@ private:
     };
 
     void registerOnce();
+    Level openTree(bool forcing);
     Level openWalk(std::uint64_t stamp, bool forcing);
     void closeWalk(std::uint64_t stamp);
     void fastScanWalk(std::uint64_t stamp, bool on, int spread);

@@ -1,0 +1,311 @@
+#include "framework/file_manager.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "framework/tests/table_fixture.h"
+#include "framework/usage_tracker.h"
+
+namespace zev {
+namespace {
+
+using testing::ManagedTable;
+using testing::ProgramEnded;
+
+#define ZEV_ACCOUNT_FIELDS(F) \
+    F(RUT, Text, 20)          \
+    F(NUMERO, Long, 4)        \
+    F(NOMBRE, Text, 30)       \
+    F(SALDO, Real, 8)
+#define ZEV_ACCOUNT_MEMOS(M) M(NOTAS, 200)
+ZEV_DECLARE_RECORD(AccountRecord, "CTA", ZEV_ACCOUNT_FIELDS, ZEV_ACCOUNT_MEMOS)
+
+const TableDefinition& accounts() {
+    static const TableDefinition table(
+        "Cuentas", "cuentas.tps", AccountRecord::layout(),
+        {
+            {"CTA:CLAVERUTNUMERO", {"CTA:RUT", "CTA:NUMERO"}, true, true, "Por Rut y Numero", 2},
+            {"CTA:CLAVENOMBRE", {"CTA:NOMBRE"}, false, false, "Por Nombre"},
+        });
+    return table;
+}
+
+#define ZEV_SERIAL_FIELDS(F) \
+    F(ID, Long, 4)           \
+    F(NOMBRE, Text, 30)
+ZEV_DECLARE_RECORD(SerialRecord, "SER", ZEV_SERIAL_FIELDS, ZEV_NO_MEMOS)
+
+const TableDefinition& serials() {
+    static const TableDefinition table("Series", "series.tps", SerialRecord::layout(),
+                                       {
+                                           {"SER:CLAVEID", {"SER:ID"}, true, true, "Por Id", 1},
+                                           {"SER:CLAVENOMBRE", {"SER:NOMBRE"}, true, false, ""},
+                                       });
+    return table;
+}
+
+const TableDefinition& names() {
+    static const TableDefinition table(
+        "Nombres", "nombres.tps", SerialRecord::layout(),
+        {{"SER:CLAVENOMBRE", {"SER:NOMBRE"}, true, true, "Por Nombre"}});
+    return table;
+}
+
+class FileManagerTest : public testing::TableTest {
+protected:
+    template <class Record>
+    std::unique_ptr<ManagedTable<Record>> table(const TableDefinition& definition) {
+        return std::make_unique<ManagedTable<Record>>(definition, folder.path(), errors);
+    }
+};
+
+TEST_F(FileManagerTest, ALazyTableUsedBeforeAnyOpenEndsTheProgram) {
+    auto t = table<AccountRecord>(accounts());
+    EXPECT_THROW(t->manager.Next(), ProgramEnded);
+    EXPECT_EQ(shownTitles(), std::vector<std::string>{"Error de Uso"});
+    EXPECT_NE(boxes->shown().back().text.find("(Cuentas)"), std::string::npos);
+}
+
+TEST_F(FileManagerTest, OpeningAMissingTableCreatesItOnlyWhenAllowed) {
+    auto created = table<AccountRecord>(accounts());
+    EXPECT_EQ(created->manager.Open(), Level::Done);
+    EXPECT_EQ(created->manager.Next(), Level::Reported);  // an empty table: end at once
+    EXPECT_TRUE(created->manager.AtEnd());
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "cuentas.tps"));
+    EXPECT_TRUE(boxes->shown().empty());
+
+    auto refused = table<SerialRecord>(serials());
+    refused->manager.Init();
+    refused->manager.SetCreate(false);
+    EXPECT_THROW(refused->manager.Open(true), ProgramEnded);
+    EXPECT_EQ(shownTitles(), std::vector<std::string>{"Error de Acceso"});
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "series.tps"));
+}
+
+TEST_F(FileManagerTest, AutoNumbersFollowTheLeadingComponents) {
+    auto t = table<AccountRecord>(accounts());
+    ASSERT_EQ(t->manager.Open(), Level::Done);
+    struct Case {
+        const char* rut;
+        std::int32_t expected;
+    };
+    const Case cases[] = {{"A", 1}, {"A", 2}, {"B", 1}, {"a", 3}, {"B", 2}, {"AA", 1}};
+    for (const auto& c : cases) {
+        t->buffer.clear();
+        t->buffer->RUT = c.rut;
+        ASSERT_EQ(t->manager.Insert(), Level::Done) << c.rut;
+        EXPECT_EQ(t->buffer->NUMERO, c.expected) << c.rut;
+        EXPECT_FALSE(t->manager.AutoIncDone());
+    }
+
+    auto single = table<SerialRecord>(serials());
+    ASSERT_EQ(single->manager.Open(), Level::Done);
+    for (std::int32_t expected = 1; expected <= 3; ++expected) {
+        single->buffer.clear();
+        single->buffer->NOMBRE = "serie " + std::to_string(expected);
+        ASSERT_EQ(single->manager.Insert(), Level::Done);
+        EXPECT_EQ(single->buffer->ID, expected);
+    }
+    EXPECT_TRUE(boxes->shown().empty());
+}
+
+TEST_F(FileManagerTest, ThreeFailedPlaceholdersAskToTryThreeMoreTimes) {
+    auto t = table<SerialRecord>(serials());
+    ASSERT_EQ(t->manager.Open(), Level::Done);
+    t->buffer->NOMBRE = "Peña";
+    ASSERT_EQ(t->manager.Insert(), Level::Done);
+
+    t->buffer.clear();
+    t->buffer->NOMBRE = "PEÑA";  // the same name to the key: every placeholder add fails
+    boxes->answerNext(kButtonYes);
+    boxes->answerNext(kButtonNo);
+    EXPECT_EQ(t->manager.Insert(), Level::Reported);
+    EXPECT_EQ(shownTitles(),
+              (std::vector<std::string>{"Error AutoNumeración", "Error AutoNumeración"}));
+    EXPECT_EQ(t->manager.Driver().records(), 1);
+}
+
+TEST_F(FileManagerTest, ADuplicateNamesTheKeyByItsDescription) {
+    auto t = table<SerialRecord>(names());
+    ASSERT_EQ(t->manager.Open(), Level::Done);
+    t->buffer->NOMBRE = "Peña";
+    ASSERT_EQ(t->manager.Insert(), Level::Done);
+    t->buffer->NOMBRE = "PEÑA  ";
+    EXPECT_EQ(t->manager.Insert(), Level::Reported);
+    ASSERT_EQ(shownTitles(), std::vector<std::string>{"Error Clave Duplicada"});
+    EXPECT_EQ(boxes->shown().back().text,
+              "Agregar este registro crea una clave duplicada para la clave: Por Nombre");
+    EXPECT_EQ(t->manager.InsertQuiet(), Level::Reported);  // quiet: noted, not shown
+    EXPECT_EQ(t->manager.LastError(), 15);
+    EXPECT_EQ(boxes->shown().size(), 1u);
+}
+
+TEST_F(FileManagerTest, ARecordChangedByAnotherStationIsNotOverwritten) {
+    struct Case {
+        int mode;
+        const char* title;
+    };
+    const Case cases[] = {{1, "Registro no fue Actualizado"}, {2, "Registro no Actualizado"}};
+    for (const auto& c : cases) {
+        auto mine = table<SerialRecord>(names());
+        ASSERT_EQ(mine->manager.Open(), Level::Done);
+        mine->buffer->NOMBRE = std::string("original ") + std::to_string(c.mode);
+        ASSERT_EQ(mine->manager.Insert(), Level::Done);
+        ASSERT_EQ(mine->manager.Fetch(0), Level::Done);
+        mine->manager.Driver().watch();
+
+        std::thread otherStation([&] {
+            ErrorManager otherErrors(folder.path());
+            ManagedTable<SerialRecord> theirs(names(), folder.path(), otherErrors);
+            theirs.manager.Open();
+            theirs.buffer->NOMBRE = std::string("original ") + std::to_string(c.mode);
+            ASSERT_EQ(theirs.manager.Fetch(0), Level::Done);
+            theirs.buffer->ID = 77;
+            ASSERT_EQ(theirs.manager.Update(), Level::Done);
+            theirs.manager.Close();
+        });
+        otherStation.join();
+
+        mine->buffer->ID = 5;
+        EXPECT_EQ(mine->manager.Update(c.mode), Level::Reported);
+        EXPECT_EQ(boxes->shown().back().title, c.title);
+        EXPECT_EQ(mine->buffer->ID, 77);  // the other station's version is what shows now
+        mine->manager.Close();
+    }
+}
+
+TEST_F(FileManagerTest, ACalledScopeLeavesTheCallersRecordAndPosition) {
+    auto t = table<SerialRecord>(names());
+    ASSERT_EQ(t->manager.Open(), Level::Done);
+    for (const char* name : {"a", "b", "c", "d"}) {
+        t->buffer->NOMBRE = name;
+        ASSERT_EQ(t->manager.Insert(), Level::Done);
+    }
+    t->manager.SetPrimaryKey(1);
+    t->manager.Driver().setToStart(0);
+    ASSERT_EQ(t->manager.Next(), Level::Done);
+    ASSERT_EQ(t->manager.Next(), Level::Done);
+    t->buffer->ID = 42;  // an edit in progress
+
+    {
+        UsageScope called;
+        ASSERT_EQ(t->manager.Open(), Level::Done);
+        ASSERT_EQ(t->manager.EnsureOpen(UseKind::Read), Level::Done);  // a list starting to read
+        t->manager.Driver().setToStart(0);
+        while (t->manager.Next() == Level::Done) {
+        }
+        t->manager.Close();
+    }
+    EXPECT_EQ(t->buffer->NOMBRE.str(), "b");
+    EXPECT_EQ(t->buffer->ID, 42);
+    ASSERT_EQ(t->manager.Next(), Level::Done);
+    EXPECT_EQ(t->buffer->NOMBRE.str(), "c");
+}
+
+TEST_F(FileManagerTest, ClosingATableNeverOpenedDoesNothing) {
+    auto t = table<AccountRecord>(accounts());
+    EXPECT_EQ(t->manager.Close(), Level::Done);
+    EXPECT_EQ(t->manager.Opened(), 0);
+    EXPECT_TRUE(boxes->shown().empty());
+}
+
+TEST_F(FileManagerTest, SnapshotsCoverTheRecordItsMemosAndNullFlags) {
+    auto t = table<AccountRecord>(accounts());
+    t->manager.Init();
+    t->buffer->NOMBRE = "uno";
+    t->buffer.ref().setMemo(0, "nota");
+    int first = t->manager.MakeSnapshot();
+    int second = t->manager.MakeSnapshot();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 4);  // the record, one memo and the null flags take ids 1 to 3
+    t->buffer.ref().setMemo(0, "otra");
+    EXPECT_FALSE(t->manager.MatchesSnapshot(first));
+    t->manager.RestoreSnapshot(first, true);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(t->buffer.ref().memo(0), "nota");
+    EXPECT_TRUE(t->manager.MatchesSnapshot(second));
+    t->buffer.ref().setNull(3, true);
+    EXPECT_FALSE(t->manager.MatchesSnapshot(second));
+    t->manager.RestoreSnapshot(second, false);
+    EXPECT_FALSE(t->manager.MatchesSnapshot(second));
+}
+
+TEST_F(FileManagerTest, DamagedKeysAreRebuiltAfterTellingTheUser) {
+    {
+        auto t = table<SerialRecord>(names());
+        ASSERT_EQ(t->manager.Open(), Level::Done);
+        t->buffer->NOMBRE = "uno";
+        ASSERT_EQ(t->manager.Insert(), Level::Done);
+        t->manager.Close();
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder.path() / "nombres.tps").c_str(), &db), SQLITE_OK);
+    std::string index;
+    sqlite3_exec(
+        db, "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL",
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) = values[0];
+            return 0;
+        },
+        &index, nullptr);
+    ASSERT_FALSE(index.empty());
+    ASSERT_EQ(sqlite3_exec(db, ("DROP INDEX \"" + index + "\"").c_str(), nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    auto t = table<SerialRecord>(names());
+    ASSERT_EQ(t->manager.Open(true), Level::Done);
+    EXPECT_EQ(shownTitles(), std::vector<std::string>{"Clave Inválida"});
+    t->buffer->NOMBRE = "UNO";
+    EXPECT_EQ(t->manager.Fetch(0), Level::Done);
+    t->manager.Close();
+    auto again = table<SerialRecord>(names());
+    EXPECT_EQ(again->manager.Open(true), Level::Done);
+    EXPECT_EQ(boxes->shown().size(), 1u);  // rebuilt once for good
+}
+
+// As root every file is writable, so the refusal is seen by a child that gives up root.
+TEST_F(FileManagerTest, AReadOnlyFileOpensReadOnlyAfterSayingSo) {
+    {
+        auto t = table<SerialRecord>(names());
+        ASSERT_EQ(t->manager.Open(), Level::Done);
+        t->buffer->NOMBRE = "uno";
+        ASSERT_EQ(t->manager.Insert(), Level::Done);
+        t->manager.Close();
+    }
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+    std::filesystem::permissions(folder.path() / "nombres.tps",
+                                 std::filesystem::perms::owner_read |
+                                     std::filesystem::perms::group_read |
+                                     std::filesystem::perms::others_read);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0) {
+            _exit(10);
+        }
+        auto t = table<SerialRecord>(names());
+        int failures = 0;
+        failures |= t->manager.Open(true) == Level::Done ? 0 : 1;
+        failures |= shownTitles() == std::vector<std::string>{"Acceso Denegado"} ? 0 : 2;
+        failures |= (t->manager.OpenMode() & kOpenAccessBits) == kOpenRead ? 0 : 4;
+        t->buffer->NOMBRE = "uno";
+        failures |= t->manager.Fetch(0) == Level::Done ? 0 : 8;
+        t->buffer->NOMBRE = "dos";
+        failures |= t->manager.InsertQuiet() == Level::Reported ? 0 : 16;
+        _exit(failures);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "bit 1 open, 2 message, 4 mode, 8 read, 16 write";
+}
+
+}  // namespace
+}  // namespace zev

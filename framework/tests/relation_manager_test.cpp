@@ -1,0 +1,299 @@
+#include "framework/relation_manager.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "framework/tests/table_fixture.h"
+
+namespace zev {
+namespace {
+
+using testing::ManagedTable;
+
+// A company, its works and the documents of each work: three levels linked by RUT (and NUM).
+#define ZEV_COMPANY_FIELDS(F) \
+    F(RUT, Text, 20)          \
+    F(NOMBRE, Text, 30)
+ZEV_DECLARE_RECORD(CompanyRecord, "EMP", ZEV_COMPANY_FIELDS, ZEV_NO_MEMOS)
+#define ZEV_WORK_FIELDS(F) \
+    F(RUT, Text, 20)       \
+    F(NUM, Long, 4)        \
+    F(OBRA, Text, 30)
+ZEV_DECLARE_RECORD(WorkRecord, "OBR", ZEV_WORK_FIELDS, ZEV_NO_MEMOS)
+#define ZEV_DOCUMENT_FIELDS(F) \
+    F(RUT, Text, 20)           \
+    F(NUM, Long, 4)            \
+    F(DOC, Long, 4)
+ZEV_DECLARE_RECORD(DocumentRecord, "DOC", ZEV_DOCUMENT_FIELDS, ZEV_NO_MEMOS)
+
+const TableDefinition& companies() {
+    static const TableDefinition table("Empresas", "empresas.tps", CompanyRecord::layout(),
+                                       {{"EMP:CLAVERUT", {"EMP:RUT"}, true, true, "Por Rut"}});
+    return table;
+}
+const TableDefinition& works() {
+    static const TableDefinition table(
+        "Obras", "obras.tps", WorkRecord::layout(),
+        {{"OBR:CLAVERUT", {"OBR:RUT"}, false, false, "Por Rut"},
+         {"OBR:CLAVERUTNUM", {"OBR:RUT", "OBR:NUM"}, true, true, "Por Rut y Numero"}});
+    return table;
+}
+const TableDefinition& documents() {
+    static const TableDefinition table(
+        "Documentos", "documentos.tps", DocumentRecord::layout(),
+        {{"DOC:CLAVERUTNUMDOC", {"DOC:RUT", "DOC:NUM", "DOC:DOC"}, true, true, "Por Obra"}});
+    return table;
+}
+
+struct Rules {
+    RelationRule companyUpdate;
+    RelationRule companyDelete;
+    RelationRule workUpdate = RelationRule::Cascade;
+    RelationRule workDelete = RelationRule::Cascade;
+};
+
+// The three tables of one thread with their managers and relations registered on both sides.
+struct Tree {
+    Tree(const std::filesystem::path& folder, ErrorManager& errors, Rules rules)
+        : company(companies(), folder, errors),
+          work(works(), folder, errors),
+          document(documents(), folder, errors),
+          companyRelations(company.manager, true,
+                           [this, rules](RelationManager& r) {
+                               r.AddRelation(workRelations, rules.companyUpdate,
+                                             rules.companyDelete, 0);
+                               r.AddLinkField(0, 0);
+                           }),
+          workRelations(work.manager, true,
+                        [this, rules](RelationManager& r) {
+                            r.AddRelation(documentRelations, rules.workUpdate, rules.workDelete, 0);
+                            r.AddLinkField(0, 0);
+                            r.AddLinkField(1, 1);
+                            r.AddRelation(companyRelations);
+                        }),
+          documentRelations(document.manager, true,
+                            [this](RelationManager& r) { r.AddRelation(workRelations); }) {}
+
+    void fill() {
+        workRelations.Open();  // the middle table opens both its neighbours
+        company.buffer->RUT = "1";
+        company.buffer->NOMBRE = "Empresa";
+        EXPECT_EQ(company.manager.Insert(), Level::Done);
+        for (std::int32_t num : {1, 2}) {
+            work.buffer.clear();
+            work.buffer->RUT = "1";
+            work.buffer->NUM = num;
+            EXPECT_EQ(work.manager.Insert(), Level::Done);
+            for (std::int32_t doc : {1, 2}) {
+                document.buffer->RUT = "1";
+                document.buffer->NUM = num;
+                document.buffer->DOC = doc;
+                EXPECT_EQ(document.manager.Insert(), Level::Done);
+            }
+        }
+        workRelations.Close();
+    }
+
+    // The RUTs of every work and document, in key order: "1,1|1,1,1,1".
+    std::string linkedRuts() {
+        std::string out;
+        for (FileManager* m : {&work.manager, &document.manager}) {
+            m->Open();
+            m->Driver().setToStart(kRecordOrder);
+            out += m == &work.manager ? "" : "|";
+            bool first = true;
+            while (m->Next() == Level::Done) {
+                out += (first ? "" : ",") + m->Buffer().read(0).asText();
+                first = false;
+            }
+            m->Close();
+        }
+        return out;
+    }
+
+    Level loadCompany(const char* rut) {
+        companyRelations.Open();
+        company.buffer->RUT = rut;
+        const Level level = company.manager.Fetch(0);
+        company.manager.Driver().watch();
+        companyRelations.RememberLinkValues();
+        return level;
+    }
+
+    ManagedTable<CompanyRecord> company;
+    ManagedTable<WorkRecord> work;
+    ManagedTable<DocumentRecord> document;
+    RelationManager companyRelations;
+    RelationManager workRelations;
+    RelationManager documentRelations;
+};
+
+class RelationManagerTest : public testing::TableTest {};
+
+TEST_F(RelationManagerTest, ChangingAKeyFollowsEachRuleDownThreeLevels) {
+    struct Case {
+        RelationRule update;
+        Level expected;
+        std::vector<std::string> titles;
+        const char* storedCompany;
+        const char* linked;
+        const char* bufferRut;
+    };
+    const Case cases[] = {
+        {RelationRule::Cascade, Level::Done, {}, "9", "9,9|9,9,9,9", "9"},
+        {RelationRule::Restrict,
+         Level::Reported,
+         {"Error de Integridad Referencial (Actualización)"},
+         "1",
+         "1,1|1,1,1,1",
+         "1"},
+        {RelationRule::Clear, Level::Done, {}, "9", ",|,,,", "9"},  // documents follow their works
+    };
+    for (const auto& c : cases) {
+        testing::TestFolder caseFolder;
+        ErrorManager caseErrors(caseFolder.path());
+        Tree tree(caseFolder.path(), caseErrors, {c.update, RelationRule::None});
+        tree.fill();
+        const std::size_t shownBefore = boxes->shown().size();
+        ASSERT_EQ(tree.loadCompany("1"), Level::Done);
+        tree.company.buffer->RUT = "9";
+        EXPECT_EQ(tree.companyRelations.Update(true), c.expected);
+        tree.companyRelations.Close();
+        EXPECT_EQ(tree.company.buffer->RUT.str(), c.bufferRut);
+
+        std::vector<std::string> titles;
+        for (std::size_t i = shownBefore; i < boxes->shown().size(); ++i) {
+            titles.push_back(boxes->shown()[i].title);
+        }
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_EQ(tree.linkedRuts(), c.linked);
+        tree.company.manager.Open();
+        tree.company.buffer->RUT = c.storedCompany;
+        EXPECT_EQ(tree.company.manager.Fetch(0), Level::Done);
+        tree.company.manager.Close();
+    }
+}
+
+TEST_F(RelationManagerTest, ChangingAFieldThatLinksNothingLeavesTheChildrenAlone) {
+    Tree tree(folder.path(), errors, {RelationRule::Restrict, RelationRule::Restrict});
+    tree.fill();
+    ASSERT_EQ(tree.loadCompany("1"), Level::Done);
+    tree.company.buffer->NOMBRE = "Otro nombre";
+    EXPECT_EQ(tree.companyRelations.Update(true), Level::Done);  // restrict never consulted
+    tree.companyRelations.Close();
+    EXPECT_TRUE(boxes->shown().empty());
+}
+
+TEST_F(RelationManagerTest, DeletingFollowsEachRule) {
+    struct Case {
+        RelationRule onDelete;
+        Level expected;
+        std::vector<std::string> titles;
+        bool companyRemains;
+        const char* linked;
+    };
+    const Case cases[] = {
+        {RelationRule::Cascade, Level::Done, {}, false, "|"},
+        {RelationRule::Restrict,
+         Level::Fatal,
+         {"Error de Integridad Referencial (Borrado)"},
+         true,
+         "1,1|1,1,1,1"},
+        {RelationRule::Clear, Level::Done, {}, false, ",|,,,"},
+        {RelationRule::None, Level::Done, {}, false, "1,1|1,1,1,1"},
+    };
+    for (const auto& c : cases) {
+        testing::TestFolder caseFolder;
+        ErrorManager caseErrors(caseFolder.path());
+        Tree tree(caseFolder.path(), caseErrors, {RelationRule::None, c.onDelete});
+        tree.fill();
+        const std::size_t shownBefore = boxes->shown().size();
+        ASSERT_EQ(tree.loadCompany("1"), Level::Done);
+        EXPECT_EQ(tree.companyRelations.Delete(false), c.expected);
+        tree.companyRelations.Close();
+        std::vector<std::string> titles;
+        for (std::size_t i = shownBefore; i < boxes->shown().size(); ++i) {
+            titles.push_back(boxes->shown()[i].title);
+        }
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_EQ(tree.linkedRuts(), c.linked);
+        tree.company.manager.Open();
+        tree.company.buffer->RUT = "1";
+        EXPECT_EQ(tree.company.manager.Fetch(0) == Level::Done, c.companyRemains);
+        tree.company.manager.Close();
+    }
+}
+
+TEST_F(RelationManagerTest, OpeningTablesRelatedBothWaysOpensEachOnceAndClosesExactly) {
+    Tree tree(folder.path(), errors, {RelationRule::Cascade, RelationRule::Cascade});
+    ASSERT_EQ(tree.workRelations.Open(), Level::Done);
+    EXPECT_EQ(tree.work.manager.Opened(), 1);
+    EXPECT_EQ(tree.company.manager.Opened(), 1);
+    EXPECT_EQ(tree.document.manager.Opened(), 1);
+    ASSERT_EQ(tree.companyRelations.Open(), Level::Done);
+    EXPECT_EQ(tree.company.manager.Opened(), 2);
+    tree.companyRelations.Close();
+    tree.workRelations.Close();
+    for (FileManager* m : {&tree.company.manager, &tree.work.manager, &tree.document.manager}) {
+        EXPECT_EQ(m->Opened(), 0) << m->TableName();
+    }
+    for (int opened : tree.workRelations.RelationOpenCounts()) {
+        EXPECT_EQ(opened, 0);
+    }
+}
+
+// A program killed between the writes of a cascade leaves every table as it was before it.
+TEST_F(RelationManagerTest, AKilledCascadeLeavesEveryTableConsistent) {
+    {
+        Tree tree(folder.path(), errors, {RelationRule::Cascade, RelationRule::Restrict});
+        tree.fill();
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        struct DyingDocuments : FileManager {
+            using FileManager::FileManager;
+            int writes = 0;
+            void AfterOperation(TableOperation operation) override {
+                if (operation == TableOperation::Update && ++writes == 3) {
+                    raise(SIGKILL);
+                }
+            }
+        };
+        ErrorManager childErrors(folder.path());
+        Tree tree(folder.path(), childErrors, {RelationRule::Cascade, RelationRule::Restrict});
+        RecordBuffer<DocumentRecord> buffer;
+        DyingDocuments dying(documents(), makeLocalTable(documents(), buffer.ref(), folder.path()),
+                             buffer.ref(), childErrors);
+        RelationManager dyingRelations(
+            dying, true, [&](RelationManager& r) { r.AddRelation(tree.workRelations); });
+        RelationManager works(tree.work.manager, true, [&](RelationManager& r) {
+            r.AddRelation(dyingRelations, RelationRule::Cascade, RelationRule::Cascade, 0);
+            r.AddLinkField(0, 0);
+            r.AddLinkField(1, 1);
+        });
+        RelationManager company(tree.company.manager, true, [&](RelationManager& r) {
+            r.AddRelation(works, RelationRule::Cascade, RelationRule::Cascade, 0);
+            r.AddLinkField(0, 0);
+        });
+        company.Open();
+        tree.company.buffer->RUT = "1";
+        tree.company.manager.Fetch(0);
+        company.RememberLinkValues();
+        tree.company.buffer->RUT = "9";
+        company.Update(true);
+        _exit(3);  // not reached: the third document write kills the process
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    Tree after(folder.path(), errors, {RelationRule::Cascade, RelationRule::Restrict});
+    EXPECT_EQ(after.linkedRuts(), "1,1|1,1,1,1");
+    ASSERT_EQ(after.loadCompany("1"), Level::Done);
+    after.companyRelations.Close();
+}
+
+}  // namespace
+}  // namespace zev
