@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and starts it on a working folder
-# (default: ~/zev-trabajo) holding the delivered lookup data.
+# (default: ~/zev-trabajo), whose lookup tables it fills from data/ the first time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir="$(pwd)"
@@ -14,12 +14,7 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
 
 mkdir -p "$work"
-# Lookup data is delivered with the program; a working folder keeps its own copies once made.
-for file in "$source_dir"/data/*; do
-  [ -f "$file" ] || continue
-  case "$(basename "$file")" in README*) continue ;; esac
-  [ -e "$work/$(basename "$file")" ] || cp "$file" "$work/"
-done
-
 cd "$work"
+# The program fills the lookup tables of a working folder that has none from these files.
+export ZEV_DATA_DIR="$source_dir/data"
 exec "$source_dir/build/release/shell/velorin" "$@"

@@ -1,21 +1,40 @@
 // The program's main procedure: sets up the objects every window shares, runs the program and
-// releases them again. The working folder is the current directory.
+// releases them again. The working folder is the current directory; the lookup data delivered
+// with the program is read from the folder named by ZEV_DATA_DIR.
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
+#include "dictionary/delivered_data.h"
+#include "dictionary/thread_tables.h"
 #include "framework/error_manager.h"
 #include "framework/ini_manager.h"
 
 int main() {
+    const std::filesystem::path workFolder = std::filesystem::current_path();
     zev::ErrorManager errors;
     zev::IniManager configuration;
     configuration.Init("zev.INI");
+    zev::ThreadTables& tables = zev::ThreadTables::setUp(errors, workFolder);
 
     std::puts("Registro de Empresas - Versión 1.8 - JUNIO 2019");
+    if (const char* dataFolder = std::getenv("ZEV_DATA_DIR")) {
+        const zev::DeliveredDataReport report =
+            zev::loadDeliveredData(tables, dataFolder, workFolder);
+        if (report.tablesLoaded > 0) {
+            std::printf("Tablas de consulta cargadas: %d\n", report.tablesLoaded);
+        }
+        if (!report.problem.empty()) {
+            std::fprintf(stderr, "No se cargaron algunos datos de consulta:\n%s",
+                         report.problem.c_str());
+        }
+    }
     std::puts(
-        "El gestor de errores y la configuración (zev.INI) están listos; las tablas y la "
-        "ventana principal todavía no forman parte de esta versión.");
+        "Las tablas están listas; la ventana principal todavía no forma parte de esta "
+        "versión.");
 
+    zev::ThreadTables::tearDown();
     configuration.Release();
     errors.Release();
     return 0;

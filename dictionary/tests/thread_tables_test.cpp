@@ -1,0 +1,186 @@
+#include "dictionary/thread_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "dictionary/delivered_data.h"
+#include "dictionary/tables/antecedentes_tecnicos.h"
+#include "dictionary/tables/cuentas_bancarias.h"
+#include "dictionary/tables/empresas.h"
+#include "dictionary/tables/lookups.h"
+#include "runtime/ui/program_end.h"
+#include "runtime/ui/scripted_message_boxes.h"
+#include "testsupport/test_folder.h"
+
+namespace zev {
+namespace {
+
+class ThreadTablesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = installMessageBoxes(boxes);
+        ThreadTables::setUp(errors, folder.path());
+    }
+    void TearDown() override {
+        ThreadTables::tearDown();
+        installMessageBoxes(previous_);
+    }
+
+    Level addCompany(const char* rut) {
+        auto& tables = ThreadTables::current();
+        tables.file("Empresas").Open();
+        clearRecord(tables.buffer("Empresas"));
+        tables.record<EmpresasRecord>("Empresas").RUT = rut;
+        const Level level = tables.file("Empresas").Insert();
+        tables.file("Empresas").Close();
+        return level;
+    }
+
+    Level addChild(const char* label, const char* rut, const char* number) {
+        auto& tables = ThreadTables::current();
+        FileManager& file = tables.file(label);
+        file.Open();
+        clearRecord(file.Buffer());
+        file.Buffer().write(*file.Definition().layout().fieldIndex("RUT"), Value::text(rut));
+        const auto numberField =
+            file.Definition().label() == "CuentasBancarias" ? "NROCUENTA" : "NUMEROOBRA";
+        file.Buffer().write(*file.Definition().layout().fieldIndex(numberField),
+                            Value::text(number));
+        const Level level = file.Insert();
+        file.Close();
+        return level;
+    }
+
+    long long count(const char* label) {
+        FileManager& file = ThreadTables::current().file(label);
+        file.Open(true);
+        const long long records = file.Driver().records();
+        file.Close();
+        return records;
+    }
+
+    // Loads the company `rut` for a change, as a form does.
+    void loadCompany(const char* rut) {
+        auto& tables = ThreadTables::current();
+        tables.relations("Empresas").Open();
+        tables.record<EmpresasRecord>("Empresas").RUT = rut;
+        ASSERT_EQ(tables.file("Empresas").Fetch(0), Level::Done);
+        tables.relations("Empresas").RememberLinkValues();
+    }
+
+    testing::TestFolder folder;
+    std::shared_ptr<ScriptedMessageBoxes> boxes = std::make_shared<ScriptedMessageBoxes>();
+    ErrorManager errors{folder.path()};
+
+private:
+    std::shared_ptr<MessageBoxes> previous_;
+};
+
+TEST_F(ThreadTablesTest, EveryThreadHasItsOwnBuffers) {
+    auto& mine = ThreadTables::current();
+    mine.record<EmpresasRecord>("empresas").RUT = "mío";
+    std::string seen = "unset";
+    std::thread other([&] {
+        ThreadTables::setUp(errors, folder.path());
+        seen = ThreadTables::current().record<EmpresasRecord>("Empresas").RUT.str();
+        ThreadTables::current().record<EmpresasRecord>("Empresas").RUT = "suyo";
+        ThreadTables::tearDown();
+    });
+    other.join();
+    EXPECT_EQ(seen, "");
+    EXPECT_EQ(mine.record<EmpresasRecord>("Empresas").RUT.str(), "mío");
+    EXPECT_EQ(&mine.file("EMPRESAS"), &mine.file("Empresas"));
+    EXPECT_EQ(mine.file("AliasAntecedentesTecnicos").Definition().fileName(), "antetec.tps");
+}
+
+TEST_F(ThreadTablesTest, ACompanyWithTrackRecordsCannotBeDeleted) {
+    ASSERT_EQ(addCompany("211234560018"), Level::Done);
+    ASSERT_EQ(addChild("AntecedentesTecnicos", "211234560018", "1"), Level::Done);
+    loadCompany("211234560018");
+    EXPECT_EQ(ThreadTables::current().relations("Empresas").Delete(false), Level::Fatal);
+    ThreadTables::current().relations("Empresas").Close();
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_EQ(boxes->shown()[0].title, "Error de Integridad Referencial (Borrado)");
+    EXPECT_NE(boxes->shown()[0].text.find("tabla AntecedentesTecnicos"), std::string::npos);
+    EXPECT_EQ(count("Empresas"), 1);
+}
+
+TEST_F(ThreadTablesTest, ACompanyWithOnlyBankAccountsIsDeletedAndTheAccountsStay) {
+    ASSERT_EQ(addCompany("211234560018"), Level::Done);
+    ASSERT_EQ(addChild("CuentasBancarias", "211234560018", "001-123"), Level::Done);
+    loadCompany("211234560018");
+    EXPECT_EQ(ThreadTables::current().relations("Empresas").Delete(false), Level::Done);
+    ThreadTables::current().relations("Empresas").Close();
+    EXPECT_EQ(count("Empresas"), 0);
+    EXPECT_EQ(count("CuentasBancarias"), 1);
+    EXPECT_TRUE(boxes->shown().empty());
+}
+
+TEST_F(ThreadTablesTest, ChangingARutCarriesTheTrackRecordsButNotTheAccounts) {
+    ASSERT_EQ(addCompany("1"), Level::Done);
+    ASSERT_EQ(addChild("AntecedentesTecnicos", "1", "A"), Level::Done);
+    ASSERT_EQ(addChild("AntecedentesTecnicos", "1", "B"), Level::Done);
+    ASSERT_EQ(addChild("CuentasBancarias", "1", "C"), Level::Done);
+    loadCompany("1");
+    auto& tables = ThreadTables::current();
+    tables.record<EmpresasRecord>("Empresas").RUT = "2";
+    EXPECT_EQ(tables.relations("Empresas").Update(true), Level::Done);
+    tables.relations("Empresas").Close();
+
+    FileManager& works = tables.file("AntecedentesTecnicos");
+    works.Open();
+    works.Driver().setToStart(kRecordOrder);
+    int moved = 0;
+    while (works.Next() == Level::Done) {
+        moved += tables.record<AntecedentesTecnicosRecord>("AntecedentesTecnicos").RUT.str() == "2";
+    }
+    works.Close();
+    EXPECT_EQ(moved, 2);
+    FileManager& accounts = tables.file("CuentasBancarias");
+    accounts.Open();
+    accounts.Driver().setToStart(kRecordOrder);
+    ASSERT_EQ(accounts.Next(), Level::Done);
+    EXPECT_EQ(tables.record<CuentasBancariasRecord>("CuentasBancarias").RUT.str(), "1");
+    accounts.Close();
+}
+
+TEST_F(ThreadTablesTest, DeliveredDataFillsAnEmptyWorkingFolderOnce) {
+    const std::filesystem::path data = ZEV_SOURCE_DIR "/data";
+    const DeliveredDataReport first =
+        loadDeliveredData(ThreadTables::current(), data, folder.path());
+    EXPECT_EQ(first.problem, "");
+    EXPECT_EQ(first.tablesLoaded, 7);
+
+    auto& tables = ThreadTables::current();
+    tables.file("Giro").Open();
+    tables.record<GiroRecord>("Giro").GIRO = "no aplica";
+    ASSERT_EQ(tables.file("Giro").Fetch(1), Level::Done);
+    EXPECT_EQ(tables.record<GiroRecord>("Giro").CODIGO.str(), "1111");
+    tables.file("Giro").Close();
+    tables.file("Ayudas").Open();
+    tables.record<AyudasRecord>("Ayudas").TIPO = "General";
+    ASSERT_EQ(tables.file("Ayudas").Fetch(0), Level::Done);
+    EXPECT_NE(tables.buffer("Ayudas").memo(0).find("\r\n"), std::string::npos);
+    tables.file("Ayudas").Close();
+
+    const DeliveredDataReport second = loadDeliveredData(tables, data, folder.path());
+    EXPECT_EQ(second.tablesLoaded, 0);
+    EXPECT_EQ(second.problem, "");
+}
+
+TEST_F(ThreadTablesTest, ABadDeliveredFileLeavesItsTableEmptyAndSaysWhy) {
+    testing::TestFolder data;
+    data.write("Giro.csv", "CODIGO,GIRO\n1,OBRAS\n2,obras\n");  // the name's key is unique
+    data.write("Pais.csv", "PAIS,CAPITAL\nURUGUAY,Montevideo\n");
+    const DeliveredDataReport report =
+        loadDeliveredData(ThreadTables::current(), data.path(), folder.path());
+    EXPECT_EQ(report.tablesLoaded, 0);
+    EXPECT_NE(report.problem.find("Giro.csv: la fila 3 no pudo agregarse"), std::string::npos);
+    EXPECT_NE(report.problem.find("Pais.csv: la columna CAPITAL"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "Giro.tps"));  // loaded again next time
+    EXPECT_TRUE(boxes->shown().empty());
+}
+
+}  // namespace
+}  // namespace zev
