@@ -86,7 +86,9 @@ Level FileManager::assignAutoNumber(Report report) {
             }
             setRuntimeError(code);
         }
-        if (report == Report::Quiet || RaiseCurrent() != Level::Done) {
+        // Silent, the question takes its default (Yes) without anyone asking: stop after one
+        // series rather than retry for ever.
+        if (report == Report::Quiet || errors_.GetSilent() || RaiseCurrent() != Level::Done) {
             return Level::Reported;
         }
     }

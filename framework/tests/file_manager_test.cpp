@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
@@ -54,6 +56,13 @@ const TableDefinition& names() {
     static const TableDefinition table(
         "Nombres", "nombres.tps", SerialRecord::layout(),
         {{"SER:CLAVENOMBRE", {"SER:NOMBRE"}, true, true, "Por Nombre"}});
+    return table;
+}
+
+const TableDefinition& notes() {
+    static const TableDefinition table(
+        "Notas", "notas.tps", AccountRecord::layout(),
+        {{"CTA:CLAVENOMBRE", {"CTA:NOMBRE"}, false, true, "Por Nombre"}});
     return table;
 }
 
@@ -129,6 +138,10 @@ TEST_F(FileManagerTest, ThreeFailedPlaceholdersAskToTryThreeMoreTimes) {
     EXPECT_EQ(shownTitles(),
               (std::vector<std::string>{"Error AutoNumeración", "Error AutoNumeración"}));
     EXPECT_EQ(t->manager.Driver().records(), 1);
+
+    errors.SetSilent(true);  // nobody to ask: one series, then the failure
+    EXPECT_EQ(t->manager.Insert(), Level::Reported);
+    EXPECT_EQ(boxes->shown().size(), 2u);
 }
 
 TEST_F(FileManagerTest, ADuplicateNamesTheKeyByItsDescription) {
@@ -305,6 +318,65 @@ TEST_F(FileManagerTest, AReadOnlyFileOpensReadOnlyAfterSayingSo) {
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "bit 1 open, 2 message, 4 mode, 8 read, 16 write";
+}
+
+TEST_F(FileManagerTest, AFileThatIsNoTableIsReportedAndLeftAlone) {
+    folder.write("nombres.tps", "Esto es una carta, no una tabla.\n");
+    auto t = table<SerialRecord>(names());
+    EXPECT_THROW(t->manager.Open(true), ProgramEnded);  // error 26 ends the program
+    ASSERT_EQ(shownTitles(), std::vector<std::string>{"Error de Acceso"});
+    EXPECT_NE(boxes->shown()[0].text.find("Archivo (Nombres) no pudo ser abierto."),
+              std::string::npos);
+    EXPECT_NE(boxes->shown()[0].text.find("(26)"), std::string::npos);  // the driver's code
+    EXPECT_EQ(folder.read("nombres.tps"), "Esto es una carta, no una tabla.\n");
+}
+
+// A disk that fills up is played by a file size limit in a child process.
+TEST_F(FileManagerTest, AWriteThatFindsTheDiskFullIsReportedAndTheTableStaysWhole) {
+    {
+        auto t = table<AccountRecord>(notes());
+        ASSERT_EQ(t->manager.Open(), Level::Done);
+        t->buffer->NOMBRE = "antes";
+        ASSERT_EQ(t->manager.Insert(), Level::Done);
+        t->manager.Close();
+    }
+    const auto size = std::filesystem::file_size(folder.path() / "notas.tps");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(size + 16384), static_cast<rlim_t>(size + 16384)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        auto t = table<AccountRecord>(notes());
+        t->manager.Open();
+        int added = 0;
+        for (; added < 200; ++added) {
+            t->buffer.clear();
+            t->buffer->NOMBRE = "lleno";
+            t->buffer.ref().setMemo(0, std::string(200, 'x'));
+            if (t->manager.Insert() != Level::Done) {
+                break;
+            }
+        }
+        const bool told = shownTitles() == std::vector<std::string>{"Error en Agregar"};
+        _exit(added < 200 && told ? added : 255);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int added = WEXITSTATUS(status);
+    ASSERT_NE(added, 255) << "the full disk was not reported as an add error";
+
+    auto t = table<AccountRecord>(notes());
+    ASSERT_EQ(t->manager.Open(true), Level::Done);
+    EXPECT_EQ(t->manager.Driver().records(), added + 1);
+    t->manager.Driver().setToStart(0);
+    int read = 0;
+    while (t->manager.Next() == Level::Done) {
+        ++read;
+    }
+    EXPECT_EQ(read, added + 1);
+    EXPECT_TRUE(boxes->shown().empty());
 }
 
 }  // namespace
