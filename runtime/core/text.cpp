@@ -147,26 +147,6 @@ std::size_t charCount(std::string_view utf8) {
     return count;
 }
 
-char upper(char cp1252) {
-    const auto c = static_cast<unsigned char>(cp1252);
-    if (c >= 'a' && c <= 'z') {
-        return static_cast<char>(c - 0x20);
-    }
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) {
-        return static_cast<char>(c - 0x20);
-    }
-    switch (c) {
-        case 0x9A:  // s caron
-        case 0x9C:  // oe
-        case 0x9E:  // z caron
-            return static_cast<char>(c - 0x10);
-        case 0xFF:  // y diaeresis
-            return static_cast<char>(0x9F);
-        default:
-            return cp1252;
-    }
-}
-
 std::string upper(std::string_view cp1252) {
     std::string out(cp1252);
     std::transform(out.begin(), out.end(), out.begin(), [](char c) { return upper(c); });

@@ -28,8 +28,41 @@ bool isValidUtf8(std::string_view bytes);
 std::string_view firstChars(std::string_view utf8, std::size_t maxChars);
 std::size_t charCount(std::string_view utf8);
 
+namespace detail {
+
+constexpr char upperOf(unsigned char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) {
+        return static_cast<char>(c - 0x20);
+    }
+    switch (c) {
+        case 0x9A:  // s caron
+        case 0x9C:  // oe
+        case 0x9E:  // z caron
+            return static_cast<char>(c - 0x10);
+        case 0xFF:  // y diaeresis
+            return static_cast<char>(0x9F);
+        default:
+            return static_cast<char>(c);
+    }
+}
+
+// Every comparison of a key folds each byte, so the fold is one table look-up.
+struct UpperTable {
+    char map[256];
+    constexpr UpperTable() : map{} {
+        for (int c = 0; c < 256; ++c) {
+            map[c] = upperOf(static_cast<unsigned char>(c));
+        }
+    }
+};
+inline constexpr UpperTable kUpperTable{};
+
+}  // namespace detail
+
 // Upper case of a Windows-1252 letter; accents are kept (á -> Á, ñ -> Ñ, š -> Š, ÿ -> Ÿ).
-char upper(char cp1252);
+inline char upper(char cp1252) {
+    return detail::kUpperTable.map[static_cast<unsigned char>(cp1252)];
+}
 std::string upper(std::string_view cp1252);
 // The same fold applied to UTF-8 text, for callers that hold UTF-8.
 std::string upperUtf8(std::string_view utf8);
