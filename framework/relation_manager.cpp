@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/core/runtime_error.h"
+#include "runtime/ui/cursor.h"
 
 namespace zev {
 namespace {
@@ -383,6 +384,7 @@ Level RelationManager::Delete(bool ask) {
 
 // One try: Fatal for failures that end at once without the retry question.
 Level RelationManager::deleteOnce() {
+    const BusyCursor busy;
     const TablePosition position = me_.Position();
     if (openTree(true) != Level::Done || startTransaction(true) != Level::Done) {
         Close();

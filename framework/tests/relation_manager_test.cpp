@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "framework/tests/table_fixture.h"
+#include "runtime/ui/cursor.h"
 
 namespace zev {
 namespace {
@@ -224,6 +225,18 @@ TEST_F(RelationManagerTest, DeletingFollowsEachRule) {
         EXPECT_EQ(tree.company.manager.Fetch(0) == Level::Done, c.companyRemains);
         tree.company.manager.Close();
     }
+}
+
+TEST_F(RelationManagerTest, DeletingShowsTheBusyCursorUntilItIsDone) {
+    Tree tree(folder.path(), errors, {RelationRule::None, RelationRule::Cascade});
+    tree.fill();
+    std::vector<CursorShape> shapes;
+    const auto previous = setCursorHandler([&](CursorShape shape) { shapes.push_back(shape); });
+    ASSERT_EQ(tree.loadCompany("1"), Level::Done);
+    EXPECT_EQ(tree.companyRelations.Delete(false), Level::Done);
+    tree.companyRelations.Close();
+    setCursorHandler(previous);
+    EXPECT_EQ(shapes, (std::vector<CursorShape>{CursorShape::Busy, CursorShape::Normal}));
 }
 
 TEST_F(RelationManagerTest, OpeningTablesRelatedBothWaysOpensEachOnceAndClosesExactly) {
