@@ -47,7 +47,9 @@ void UsageTracker::used(FileManager& table, UseKind kind) {
         entries_.push_back({&table, scope_, 0, 0, 0, false});
         entry = &entries_.back();
     }
-    if (entry->hold == 0 && openedInAnotherScope(table)) {
+    // A use that replaces the record (or skips tracking) has nothing of the caller's to keep.
+    if (entry->hold == 0 && use <= static_cast<int>(UseKind::Write) &&
+        openedInAnotherScope(table)) {
         entry->hold = table.SaveTableState();
     }
     entry->highestUse = std::max(entry->highestUse, use);

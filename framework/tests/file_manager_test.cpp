@@ -173,17 +173,23 @@ TEST_F(FileManagerTest, ARecordChangedByAnotherStationIsNotOverwritten) {
         ASSERT_EQ(mine->manager.Fetch(0), Level::Done);
         mine->manager.Driver().watch();
 
-        std::thread otherStation([&] {
+        // The other station is another process with its own connection.
+        const pid_t otherStation = fork();
+        ASSERT_GE(otherStation, 0);
+        if (otherStation == 0) {
             ErrorManager otherErrors(folder.path());
             ManagedTable<SerialRecord> theirs(names(), folder.path(), otherErrors);
             theirs.manager.Open();
             theirs.buffer->NOMBRE = std::string("original ") + std::to_string(c.mode);
-            ASSERT_EQ(theirs.manager.Fetch(0), Level::Done);
+            const bool read = theirs.manager.Fetch(0) == Level::Done;
             theirs.buffer->ID = 77;
-            ASSERT_EQ(theirs.manager.Update(), Level::Done);
+            const bool written = theirs.manager.Update() == Level::Done;
             theirs.manager.Close();
-        });
-        otherStation.join();
+            _exit(read && written ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(otherStation, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
         mine->buffer->ID = 5;
         EXPECT_EQ(mine->manager.Update(c.mode), Level::Reported);

@@ -227,6 +227,34 @@ TEST_F(RelationManagerTest, DeletingFollowsEachRule) {
     }
 }
 
+// A delete the table refuses at the last step is offered again until the user says No.
+TEST_F(RelationManagerTest, AFailedFinalDeleteAsksToTryAgain) {
+    struct RefusingCompanies : FileManager {
+        using FileManager::FileManager;
+        bool BeforeOperation(TableOperation operation) override {
+            return operation != TableOperation::Delete;
+        }
+    };
+    RecordBuffer<CompanyRecord> buffer;
+    RefusingCompanies refusing(companies(),
+                               makeLocalTable(companies(), buffer.ref(), folder.path()),
+                               buffer.ref(), errors);
+    RelationManager relations(refusing);
+    relations.Open();
+    buffer->RUT = "1";
+    ASSERT_EQ(refusing.Insert(), Level::Done);
+    boxes->answerNext(kButtonOk);   // "Registro no fue Borrado"
+    boxes->answerNext(kButtonYes);  // try again
+    boxes->answerNext(kButtonOk);
+    boxes->answerNext(kButtonNo);
+    EXPECT_EQ(relations.Delete(false), Level::Reported);
+    EXPECT_EQ(shownTitles(),
+              (std::vector<std::string>{"Registro no fue Borrado", "Error en Borrar Registro",
+                                        "Registro no fue Borrado", "Error en Borrar Registro"}));
+    EXPECT_EQ(refusing.Driver().records(), 1);
+    relations.Close();
+}
+
 TEST_F(RelationManagerTest, DeletingShowsTheBusyCursorUntilItIsDone) {
     Tree tree(folder.path(), errors, {RelationRule::None, RelationRule::Cascade});
     tree.fill();
