@@ -26,7 +26,7 @@ const std::vector<DictionaryEntry>& dictionaryTables() {
         {empresasTable(), empresasRelations()},
         {antecedentesTecnicosTable(), antecedentesTecnicosRelations()},
         // The second handle on the track-record file scans works; it registers no relation.
-        {aliasAntecedentesTecnicosTable(), noRelations()},
+        {aliasAntecedentesTecnicosTable(), noRelations(), "AntecedentesTecnicos"},
         {informacionFinancieraTable(), informacionFinancieraRelations()},
         {cuentasBancariasTable(), cuentasBancariasRelations()},
         {empresasBIMTable(), empresasBIMRelations()},

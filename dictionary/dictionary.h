@@ -13,6 +13,8 @@ namespace zev {
 struct DictionaryEntry {
     const TableDefinition& table;
     const std::vector<RelationDefinition>& relations;  // in registration order
+    // The label of the table whose file this one declares a second time (its rules apply).
+    std::string_view aliasOf = {};
 };
 
 // The registry tables first, then the lookup, work and tender-tracking tables; the order never

@@ -48,6 +48,9 @@ ThreadTables::ThreadTables(ErrorManager& errors, const std::filesystem::path& fo
         tables_.push_back(std::make_unique<Table>(entries[i].table, errors, folder));
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i].aliasOf.empty()) {
+            tables_[i]->file.SetAliasedFile(&table(entries[i].aliasOf).file);
+        }
         tables_[i]->relations = std::make_unique<RelationManager>(
             tables_[i]->file, true, [this, i](RelationManager& r) { registerRelations(i, r); });
     }

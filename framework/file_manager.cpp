@@ -335,8 +335,16 @@ int FileManager::runDriver(TableOperation operation, const std::function<int()>&
     return code;
 }
 
-Level FileManager::CheckFieldRule(std::size_t, bool) {
-    return Level::Done;
+Level FileManager::CheckFieldRule(std::size_t field, bool report) {
+    if (aliased_ == nullptr) {
+        return Level::Done;
+    }
+    // The aliased table's rules read its own buffer: lend it this record, then give its own back.
+    const RecordSnapshot theirs = takeSnapshot(aliased_->Buffer());
+    copyByName(aliased_->Buffer(), buffer_);
+    const Level level = aliased_->CheckFieldRule(field, report);
+    restoreSnapshot(aliased_->Buffer(), theirs);
+    return level;
 }
 
 Level FileManager::CheckFields(std::size_t low, std::size_t high, std::size_t& failed) {

@@ -96,6 +96,10 @@ public:
     virtual void FillDefaults() {}
     virtual void PrepareRecord(bool keepBuffer = false);
 
+    // A table that declares another's file a second time validates its records by that
+    // table's rules.
+    void SetAliasedFile(FileManager* aliased) { aliased_ = aliased; }
+
     // Field validation: per-table rules override CheckFieldRule (0 valid).
     virtual Level CheckFieldRule(std::size_t field, bool report);
     Level CheckField(std::size_t field) { return CheckFieldRule(field, true); }
@@ -179,6 +183,7 @@ private:
     RecordRef buffer_;
     ErrorManager& errors_;
     std::unique_ptr<TableOpener> opener_;
+    FileManager* aliased_ = nullptr;
 
     std::vector<Key> keys_;
     std::map<int, RecordSnapshot> buffers_;

@@ -326,6 +326,31 @@ TEST_F(FileManagerTest, AReadOnlyFileOpensReadOnlyAfterSayingSo) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "bit 1 open, 2 message, 4 mode, 8 read, 16 write";
 }
 
+TEST_F(FileManagerTest, ASecondDeclarationOfAFileValidatesByTheFirstOnesRules) {
+    struct StrictNames : FileManager {
+        using FileManager::FileManager;
+        Level CheckFieldRule(std::size_t field, bool) override {
+            return field == 2 && Buffer().read(1).asText().empty() ? Level::NotDone : Level::Done;
+        }
+    };
+    RecordBuffer<SerialRecord> first;
+    StrictNames strict(names(), makeLocalTable(names(), first.ref(), folder.path()), first.ref(),
+                       errors);
+    auto second = table<SerialRecord>(names());
+    second->manager.SetAliasedFile(&strict);
+    second->manager.Open();
+    second->buffer->NOMBRE = "";
+    std::size_t failed = 0;
+    EXPECT_EQ(second->manager.CheckRecord(failed), Level::NotDone);
+    EXPECT_EQ(failed, 2u);
+    EXPECT_EQ(second->manager.Insert(), Level::Reported);  // refused before writing
+    second->buffer->NOMBRE = "con nombre";
+    first->NOMBRE = "";  // the first declaration's own record, which the check must not disturb
+    EXPECT_EQ(second->manager.Insert(), Level::Done);
+    EXPECT_EQ(first->NOMBRE.str(), "");
+    second->manager.Close();
+}
+
 TEST_F(FileManagerTest, AFileThatIsNoTableIsReportedAndLeftAlone) {
     folder.write("nombres.tps", "Esto es una carta, no una tabla.\n");
     auto t = table<SerialRecord>(names());
