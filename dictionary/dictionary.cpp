@@ -6,6 +6,7 @@
 #include "dictionary/tables/empresas.h"
 #include "dictionary/tables/informacion_financiera.h"
 #include "dictionary/tables/lookups.h"
+#include "dictionary/tables/sent_copies.h"
 #include "dictionary/tables/tenders.h"
 #include "dictionary/tables/transmission.h"
 #include "dictionary/tables/work_tables.h"
@@ -54,6 +55,8 @@ const std::vector<DictionaryEntry>& dictionaryTables() {
         {actuacionesTable(), actuacionesRelations()},
         {situacionEmpresaTable(), situacionEmpresaRelations()},
         {documentosTable(), documentosRelations()},
+        {empEnviadoTable(), noRelations()},
+        {antEnviadoTable(), noRelations()},
     };
     return entries;
 }

@@ -9,53 +9,57 @@
 
 namespace zev {
 
-#define ZEV_EMPRESAS_FIELDS(F)             \
-    F(RUT, Text, 20)                       \
-    F(OBSBSE, Text, 250)                   \
-    F(OBSGIRO, Text, 250)                  \
-    F(BPS, Text, 20)                       \
-    F(BSE, Text, 20)                       \
-    F(RAZONSOCIAL, Text, 40)               \
-    F(NOMBRECOMERCIAL, Text, 40)           \
-    F(GIRO, Text, 100)                     \
-    F(LOGO, Text, 40)                      \
-    F(PROVEEDOROBRA, Byte, 1)              \
-    F(PROVEEDORSERVICIO, Byte, 1)          \
-    F(EQUIPAMIENTO, Byte, 1)               \
-    F(CONSULTOR, Byte, 1)                  \
-    F(RESPONSABLETECNICO, Byte, 1)         \
-    F(OTROS, Byte, 1)                      \
-    F(DOMICILIO, Text, 80)                 \
-    F(GEO, Text, 20)                       \
-    F(PAIS, Text, 30)                      \
-    F(DEPARTAMENTO, Text, 30)              \
-    F(LOCALIDAD, Text, 30)                 \
-    F(CODIGOPOSTAL, Long, 4)               \
-    F(TELEFONO, Text, 20)                  \
-    F(FAX, Text, 20)                       \
-    F(EMAIL, Text, 40)                     \
-    F(REPRESENTANTELEGAL, Text, 80)        \
-    F(PAISRL, Text, 20)                    \
-    F(CIPASRL, Text, 10)                   \
-    F(CEDULAIDENTIDADRL, Text, 20)         \
-    F(PASAPORTERL, Text, 15)               \
-    F(TELEFONORL, Text, 20)                \
-    F(CELULARRL, Text, 20)                 \
-    F(REPRESENTANTETECNICO, Text, 80)      \
-    F(PAISRT, Text, 20)                    \
-    F(CIPASRT, Text, 10)                   \
-    F(CEDULAIDENTIDADRT, Text, 20)         \
-    F(PASAPORTERT, Text, 15)               \
-    F(NROCJPPU, Text, 20)                  \
-    F(RUTREPRESENTANTE, Text, 20)          \
-    F(TELEFONORT, Text, 20)                \
-    F(CELULARRT, Text, 20)                 \
-    F(DOMICILIORT, Text, 80)               \
-    F(EMAILRT, Text, 40)                   \
-    F(LOCALIDADRT, Text, 30)               \
-    F(DEPARTAMENTORT, Text, 30)            \
-    F(TITULORT, Text, 40)                  \
-    F(ADJUNTOTITULORT, Text, 200)          \
+// The fields in record order, in runs: the sent copy of the table leaves out the UNSENT runs.
+#define ZEV_EMPRESAS_SENT_FIELDS_1(F) \
+    F(RUT, Text, 20)                  \
+    F(OBSBSE, Text, 250)              \
+    F(OBSGIRO, Text, 250)             \
+    F(BPS, Text, 20)                  \
+    F(BSE, Text, 20)                  \
+    F(RAZONSOCIAL, Text, 40)          \
+    F(NOMBRECOMERCIAL, Text, 40)      \
+    F(GIRO, Text, 100)                \
+    F(LOGO, Text, 40)                 \
+    F(PROVEEDOROBRA, Byte, 1)         \
+    F(PROVEEDORSERVICIO, Byte, 1)     \
+    F(EQUIPAMIENTO, Byte, 1)          \
+    F(CONSULTOR, Byte, 1)
+#define ZEV_EMPRESAS_UNSENT_FIELDS_1(F) F(RESPONSABLETECNICO, Byte, 1)
+#define ZEV_EMPRESAS_SENT_FIELDS_2(F) \
+    F(OTROS, Byte, 1)                 \
+    F(DOMICILIO, Text, 80)            \
+    F(GEO, Text, 20)                  \
+    F(PAIS, Text, 30)                 \
+    F(DEPARTAMENTO, Text, 30)         \
+    F(LOCALIDAD, Text, 30)            \
+    F(CODIGOPOSTAL, Long, 4)          \
+    F(TELEFONO, Text, 20)             \
+    F(FAX, Text, 20)                  \
+    F(EMAIL, Text, 40)                \
+    F(REPRESENTANTELEGAL, Text, 80)   \
+    F(PAISRL, Text, 20)               \
+    F(CIPASRL, Text, 10)              \
+    F(CEDULAIDENTIDADRL, Text, 20)    \
+    F(PASAPORTERL, Text, 15)          \
+    F(TELEFONORL, Text, 20)           \
+    F(CELULARRL, Text, 20)            \
+    F(REPRESENTANTETECNICO, Text, 80) \
+    F(PAISRT, Text, 20)               \
+    F(CIPASRT, Text, 10)              \
+    F(CEDULAIDENTIDADRT, Text, 20)    \
+    F(PASAPORTERT, Text, 15)          \
+    F(NROCJPPU, Text, 20)             \
+    F(RUTREPRESENTANTE, Text, 20)     \
+    F(TELEFONORT, Text, 20)           \
+    F(CELULARRT, Text, 20)
+#define ZEV_EMPRESAS_UNSENT_FIELDS_2(F) \
+    F(DOMICILIORT, Text, 80)            \
+    F(EMAILRT, Text, 40)                \
+    F(LOCALIDADRT, Text, 30)            \
+    F(DEPARTAMENTORT, Text, 30)         \
+    F(TITULORT, Text, 40)               \
+    F(ADJUNTOTITULORT, Text, 200)
+#define ZEV_EMPRESAS_SENT_FIELDS_3(F)      \
     F(VIGENCIACERTBPS, Date, 4)            \
     F(ANEXOCERTIFICADOBPS, Text, 150)      \
     F(VIGENCIACERTDGI, Date, 4)            \
@@ -78,6 +82,12 @@ namespace zev {
     F(VIGENCIAISO14001, Date, 4)           \
     F(ANEXOISO14001, Text, 150)            \
     F(VALIDADO, Byte, 1)
+#define ZEV_EMPRESAS_FIELDS(F)                                                                    \
+    ZEV_EMPRESAS_SENT_FIELDS_1(F)                                                                 \
+    ZEV_EMPRESAS_UNSENT_FIELDS_1(F) ZEV_EMPRESAS_SENT_FIELDS_2(F) ZEV_EMPRESAS_UNSENT_FIELDS_2(F) \
+        ZEV_EMPRESAS_SENT_FIELDS_3(F)
+#define ZEV_EMP_ENVIADO_FIELDS(F) \
+    ZEV_EMPRESAS_SENT_FIELDS_1(F) ZEV_EMPRESAS_SENT_FIELDS_2(F) ZEV_EMPRESAS_SENT_FIELDS_3(F)
 #define ZEV_EMPRESAS_MEMOS(M) M(OBSERVACIONES, 1000)
 ZEV_DECLARE_RECORD(EmpresasRecord, "EMP", ZEV_EMPRESAS_FIELDS, ZEV_EMPRESAS_MEMOS)
 static_assert(sizeof(EmpresasRecord) == 3307);

@@ -16,6 +16,8 @@ namespace {
 const std::map<std::string, std::size_t> kRecordSizes = {
     {"Empresas", 3307},
     {"AntecedentesTecnicos", 485},
+    {"EmpEnviado", 2886},
+    {"AntEnviado", 477},
     {"AliasAntecedentesTecnicos", 485},
     {"InformacionFinanciera", 290},
     {"CuentasBancarias", 284},
@@ -49,7 +51,7 @@ const std::map<std::string, std::size_t> kRecordSizes = {
 // Memo name with prefix -> maximum size; every other table has none.
 const std::map<std::string, std::uint32_t> kMemos = {
     {"EMP:OBSERVACIONES", 1000},   {"INF:OBSERVACIONES", 1000}, {"AYU:AYUDA", 5000},
-    {"AXEMP:OBSERVACIONES", 1000}, {"AIN:OBSERVACIONES", 1000},
+    {"AXEMP:OBSERVACIONES", 1000}, {"AIN:OBSERVACIONES", 1000}, {"EMP1:OBSERVACIONES", 1000},
 };
 
 TEST(RecordSizesTest, EveryTableHasTheSizeOfItsFiles) {

@@ -25,6 +25,8 @@ void PrintTo(const FileAndPrefix& value, std::ostream* out) {
 const std::map<std::string, FileAndPrefix> kFiles = {
     {"Empresas", {"empresas.tps", "EMP"}},
     {"AntecedentesTecnicos", {"antetec.tps", "ANT"}},
+    {"EmpEnviado", {"Emp-Enviado.tps", "EMP1"}},
+    {"AntEnviado", {"Ant-Enviado.tps", "ANTE"}},
     {"AliasAntecedentesTecnicos", {"antetec.tps", "ATT"}},
     {"InformacionFinanciera", {"infofina.tps", "INF"}},
     {"CuentasBancarias", {"cuentas.tps", "CUE"}},

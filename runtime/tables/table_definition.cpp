@@ -49,6 +49,43 @@ TableDefinition::TableDefinition(std::string_view label, std::string_view fileNa
     }
 }
 
+TableDefinition::TableDefinition(std::string_view label, std::string_view fileName,
+                                 const RecordLayout& layout, std::vector<KeyDefinition> keys,
+                                 TableDriverKind driver)
+    : label_(label),
+      fileName_(fileName),
+      layout_(&layout),
+      keys_(std::move(keys)),
+      driver_(driver) {}
+
+TableDefinition TableDefinition::mirror(const TableDefinition& original, std::string_view label,
+                                        std::string_view fileName, const RecordLayout& layout,
+                                        std::initializer_list<std::string_view> descriptions,
+                                        std::initializer_list<unsigned> autoNumbers,
+                                        TableDriverKind driver) {
+    if (descriptions.size() != original.keys().size() ||
+        (autoNumbers.size() != 0 && autoNumbers.size() != original.keys().size())) {
+        badDeclaration(label, "a description and a numbered position for every key");
+    }
+    std::vector<KeyDefinition> keys;
+    for (std::size_t k = 0; k < original.keys().size(); ++k) {
+        KeyDefinition key = original.keys()[k];
+        const std::string_view bare = std::string_view(key.label).substr(key.label.find(':') + 1);
+        key.label = std::string(layout.prefix()) + ":" + std::string(bare);
+        key.description = descriptions.begin()[k];
+        key.autoNumber = autoNumbers.size() == 0 ? 0 : autoNumbers.begin()[k];
+        for (KeyComponent& component : key.components) {
+            const auto field = layout.fieldIndex(original.layout().fields()[component.field].name);
+            if (!field) {
+                badDeclaration(label, "key " + key.label + " needs a field this layout lacks");
+            }
+            component.field = *field;
+        }
+        keys.push_back(std::move(key));
+    }
+    return TableDefinition(label, fileName, layout, std::move(keys), driver);
+}
+
 std::optional<std::size_t> TableDefinition::keyIndex(std::string_view label) const {
     for (std::size_t i = 0; i < keys_.size(); ++i) {
         if (text::equalsIgnoringAsciiCase(keys_[i].label, label)) {

@@ -53,6 +53,15 @@ public:
                     std::initializer_list<KeySpec> keys,
                     TableDriverKind driver = TableDriverKind::Local);
 
+    // A table over the fields of `original` under another prefix (or some of them): its keys
+    // are the original's, labelled with this layout's prefix, each component found by name,
+    // with the descriptions and auto-numbered positions given in key order.
+    static TableDefinition mirror(const TableDefinition& original, std::string_view label,
+                                  std::string_view fileName, const RecordLayout& layout,
+                                  std::initializer_list<std::string_view> descriptions,
+                                  std::initializer_list<unsigned> autoNumbers,
+                                  TableDriverKind driver = TableDriverKind::Local);
+
     const std::string& label() const { return label_; }
     const std::string& fileName() const { return fileName_; }
     const RecordLayout& layout() const { return *layout_; }
@@ -67,6 +76,9 @@ public:
     std::optional<std::size_t> primaryKey() const;
 
 private:
+    TableDefinition(std::string_view label, std::string_view fileName, const RecordLayout& layout,
+                    std::vector<KeyDefinition> keys, TableDriverKind driver);
+
     std::string label_;
     std::string fileName_;
     const RecordLayout* layout_;
