@@ -313,39 +313,23 @@ Level RelationManager::seekLinked(Relation& parentRelation, bool oldValues) {
     return linked ? Level::Done : Level::Reported;
 }
 
-// Run by the child's manager. Each written record stops matching the old values, so every
-// round seeks the first one still linked.
-Level RelationManager::updateChildren(Relation& parentRelation) {
+// Run by the child's manager on every record linked to the parent (by its old values, or by
+// its current ones). Each record handled stops matching, so every round seeks the first one
+// still linked. The child's own position and record are given back at the end.
+Level RelationManager::forEachLinked(Relation& parentRelation, bool oldValues,
+                                     const std::function<Level()>& handle) {
     if (me_.EnsureOpen(UseKind::Write) != Level::Done) {
         return Level::Fatal;
     }
     int state = me_.SaveTableState();
     Level result = Level::Done;
     for (;;) {
-        const Level found = seekLinked(parentRelation, true);
+        const Level found = seekLinked(parentRelation, oldValues);
         if (found == Level::Reported) {
             break;
         }
-        if (found != Level::Done) {
-            result = Level::Reported;
-            break;
-        }
-        RememberLinkValues();
-        if (parentRelation.updateMode == RelationRule::Restrict) {
-            me_.NoteError(kRestrictedUpdate);
-            rollback();
-            me_.RaiseCurrent();
-            parentRelation.fields->restore();
-            result = Level::Reported;
-            break;
-        }
-        if (parentRelation.updateMode == RelationRule::Clear) {
-            parentRelation.fields->clearRight();
-        } else {
-            parentRelation.fields->primeNew();
-        }
-        if (const Level written = writeWithRules(); written != Level::Done) {
-            result = written;
+        result = found == Level::Done ? handle() : Level::Reported;
+        if (result != Level::Done) {
             break;
         }
     }
@@ -353,12 +337,39 @@ Level RelationManager::updateChildren(Relation& parentRelation) {
     return result;
 }
 
+// Shows a refusal or failure of this table after undoing the transaction.
+Level RelationManager::refuse(std::uint16_t error) {
+    if (error != 0) {
+        me_.NoteError(error);
+    }
+    rollback();
+    me_.RaiseCurrent();
+    return Level::Reported;
+}
+
+Level RelationManager::updateChildren(Relation& parentRelation) {
+    return forEachLinked(parentRelation, true, [&] {
+        RememberLinkValues();
+        switch (parentRelation.updateMode) {
+            case RelationRule::Restrict:
+                refuse(kRestrictedUpdate);
+                parentRelation.fields->restore();
+                return Level::Reported;
+            case RelationRule::Clear:
+                parentRelation.fields->clearRight();
+                break;
+            default:
+                parentRelation.fields->primeNew();
+        }
+        return writeWithRules();
+    });
+}
+
 Level RelationManager::writeWithRules() {
     if (const Level level = writeChildren(); level != Level::Done) {
         return Level::Reported;
     }
-    const Level level = me_.UpdateQuiet();
-    if (level != Level::Done) {
+    if (me_.UpdateQuiet() != Level::Done) {
         rollback();
         return me_.RaiseCurrent();
     }
@@ -406,9 +417,7 @@ Level RelationManager::deleteOnce() {
     }
     Level result = me_.DeleteCurrent(false);
     if (result != Level::Done) {
-        rollback();
-        me_.RaiseCurrent();
-        result = Level::Reported;
+        result = refuse(0);
     } else if (transactionOwner != nullptr) {
         transactionOwner->commit();
         transactionOwner = nullptr;
@@ -418,49 +427,21 @@ Level RelationManager::deleteOnce() {
 }
 
 Level RelationManager::deleteChildren(Relation& parentRelation) {
-    if (me_.EnsureOpen(UseKind::Write) != Level::Done) {
-        return Level::Fatal;
-    }
-    int state = me_.SaveTableState();
-    Level result = Level::Done;
-    for (;;) {
-        const Level found = seekLinked(parentRelation, false);
-        if (found == Level::Reported) {
-            break;
+    return forEachLinked(parentRelation, false, [&] {
+        switch (parentRelation.deleteMode) {
+            case RelationRule::Restrict:
+                return refuse(kRestrictedDelete);
+            case RelationRule::Clear:
+                RememberLinkValues();
+                parentRelation.fields->clearRight();
+                return writeWithRules() == Level::Done ? Level::Done : Level::Reported;
+            default:
+                if (const Level below = deleteGrandchildren(); below != Level::Done) {
+                    return below;
+                }
+                return me_.DeleteCurrent(false) == Level::Done ? Level::Done : refuse(0);
         }
-        if (found != Level::Done) {
-            result = Level::Reported;
-            break;
-        }
-        if (parentRelation.deleteMode == RelationRule::Restrict) {
-            me_.NoteError(kRestrictedDelete);
-            rollback();
-            me_.RaiseCurrent();
-            result = Level::Reported;
-            break;
-        }
-        if (parentRelation.deleteMode == RelationRule::Clear) {
-            RememberLinkValues();
-            parentRelation.fields->clearRight();
-            if (writeWithRules() != Level::Done) {
-                result = Level::Reported;
-                break;
-            }
-            continue;
-        }
-        if (const Level below = deleteGrandchildren(); below != Level::Done) {
-            result = below;
-            break;
-        }
-        if (me_.DeleteCurrent(false) != Level::Done) {
-            rollback();
-            me_.RaiseCurrent();
-            result = Level::Reported;
-            break;
-        }
-    }
-    me_.RestoreTableState(state, true);
-    return result;
+    });
 }
 
 Level RelationManager::deleteGrandchildren() {

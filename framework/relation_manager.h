@@ -74,6 +74,9 @@ private:
     void enlist(std::vector<TableDriver*>& tables, bool forDelete);
     Level startTransaction(bool forDelete);
     void rollback();
+    Level forEachLinked(Relation& parentRelation, bool oldValues,
+                        const std::function<Level()>& handle);
+    Level refuse(std::uint16_t error);
     Level updateChildren(Relation& parentRelation);
     Level deleteChildren(Relation& parentRelation);
     Level writeChildren();
