@@ -5,6 +5,8 @@
 #include <new>
 
 #include "dictionary/dictionary.h"
+#include "dictionary/globals.h"
+#include "runtime/core/bindings.h"
 #include "runtime/core/text.h"
 #include "runtime/tables/local_tables.h"
 
@@ -43,6 +45,7 @@ struct ThreadTables::Table {
 };
 
 ThreadTables::ThreadTables(ErrorManager& errors, const std::filesystem::path& folder) {
+    Bindings::ofThisThread().bindRecord(GlobalValues::ref());
     const auto& entries = dictionaryTables();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         tables_.push_back(std::make_unique<Table>(entries[i].table, errors, folder));

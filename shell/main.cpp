@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "dictionary/delivered_data.h"
+#include "dictionary/globals.h"
 #include "dictionary/thread_tables.h"
 #include "framework/error_manager.h"
 #include "framework/ini_manager.h"
@@ -17,6 +19,9 @@ int main() {
     zev::IniManager configuration;
     configuration.Init("zev.INI");
     zev::ThreadTables& tables = zev::ThreadTables::setUp(errors, workFolder);
+    // The agency's tables are reached through this string unless zev.INI names another agency.
+    const std::string owner = configuration.FetchQuiet("Remoto", "Conexion", "");
+    zev::GlobalValues::values().IPDOWNER = owner.empty() ? zev::kBuiltInOwner : owner;
 
     std::puts("Registro de Empresas - Versión 1.8 - JUNIO 2019");
     if (const char* dataFolder = std::getenv("ZEV_DATA_DIR")) {

@@ -5,10 +5,12 @@
 #include <thread>
 
 #include "dictionary/delivered_data.h"
+#include "dictionary/globals.h"
 #include "dictionary/tables/antecedentes_tecnicos.h"
 #include "dictionary/tables/cuentas_bancarias.h"
 #include "dictionary/tables/empresas.h"
 #include "dictionary/tables/lookups.h"
+#include "runtime/core/bindings.h"
 #include "runtime/ui/program_end.h"
 #include "runtime/ui/scripted_message_boxes.h"
 #include "testsupport/test_folder.h"
@@ -92,6 +94,20 @@ TEST_F(ThreadTablesTest, EveryThreadHasItsOwnBuffers) {
     EXPECT_EQ(mine.record<EmpresasRecord>("Empresas").RUT.str(), "mío");
     EXPECT_EQ(&mine.file("EMPRESAS"), &mine.file("Empresas"));
     EXPECT_EQ(mine.file("AliasAntecedentesTecnicos").Definition().fileName(), "antetec.tps");
+}
+
+TEST_F(ThreadTablesTest, EveryThreadSeesTheSameGlobalsByName) {
+    Bindings::ofThisThread().find("G:RUT")->write(Value::text("211234560018"));
+    std::string seen;
+    std::thread other([&] {
+        ThreadTables::setUp(errors, folder.path());
+        seen = Bindings::ofThisThread().find("g:rut")->read().asText();
+        ThreadTables::tearDown();
+    });
+    other.join();
+    EXPECT_EQ(seen, "211234560018");
+    EXPECT_EQ(GlobalValues::values().RUT.str(), "211234560018");
+    GlobalValues::values().RUT = "";
 }
 
 TEST_F(ThreadTablesTest, ACompanyWithTrackRecordsCannotBeDeleted) {
