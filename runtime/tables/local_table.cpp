@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "runtime/core/file_names.h"
@@ -64,6 +65,35 @@ StoredRow rowOf(sqlite3_stmt* statement, std::size_t columns) {
     return row;
 }
 
+// The sharing an open mode asks for: deny read is taken as deny all, no bits as deny none.
+std::optional<Sharing> sharingOf(std::uint8_t mode) {
+    switch (mode & kOpenSharingBits) {
+        case 0:
+        case kOpenDenyNone:
+            return Sharing::DenyNone;
+        case kOpenDenyWrite:
+            return Sharing::DenyWrite;
+        case kOpenDenyAll:
+        case kOpenDenyRead:
+            return Sharing::DenyAll;
+        default:
+            return std::nullopt;
+    }
+}
+
+// Leaves the gate a write entered (if any) when the write is over.
+struct GateExit {
+    TableGate* gate = nullptr;
+    GateExit() = default;
+    GateExit(const GateExit&) = delete;
+    GateExit& operator=(const GateExit&) = delete;
+    ~GateExit() {
+        if (gate != nullptr) {
+            gate->leaveWrite();
+        }
+    }
+};
+
 // Runs statements in one write transaction; on failure rolls them all back.
 int inWriteTransaction(Connection& connection, const std::string& statements) {
     if (const int begun = connection.execute("BEGIN IMMEDIATE"); begun != kErrorNone) {
@@ -93,11 +123,13 @@ std::filesystem::path LocalTable::resolvedPath() const {
     return resolveFileName(folder_ / definition().fileName());
 }
 
-int LocalTable::openConnection(Connection& connection, int flags) {
+// The file as the folder names it now; 0 when it exists.
+int LocalTable::locate() {
     path_ = resolvedPath();
-    if (const int exists = checkExists(path_); exists != kErrorNone) {
-        return exists;
-    }
+    return checkExists(path_);
+}
+
+int LocalTable::connect(Connection& connection, int flags) {
     if (const int opened = connection.open(path_, flags); opened != kErrorNone) {
         return opened;
     }
@@ -117,6 +149,15 @@ int LocalTable::create() {
         return fail(kErrorNotSupported);
     }
     path_ = resolvedPath();
+    // Creating writes the file, so it passes the gate as any write does.
+    TableGate gate;
+    if (const int gated = gate.open(path_, Sharing::DenyNone, true, busyWait_);
+        gated != kErrorNone) {
+        return gated;
+    }
+    if (const int entered = gate.enterWrite(busyWait_); entered != kErrorNone) {
+        return entered;
+    }
     Connection connection;
     if (const int opened = connection.open(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         opened != kErrorNone) {
@@ -142,14 +183,27 @@ int LocalTable::open(std::uint8_t mode) {
     if (schema_.hasCaseSensitiveTextKey()) {
         return fail(kErrorNotSupported);
     }
+    const std::optional<Sharing> sharing = sharingOf(mode);
+    if (!sharing) {
+        return fail(kErrorNotSupported);
+    }
     const bool write = (mode & kOpenAccessBits) != kOpenRead;
-    if (const int opened =
-            openConnection(own_, write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
+    if (const int located = locate(); located != kErrorNone) {
+        return located;
+    }
+    // The gate first: a table another connection denies is not even read.
+    if (const int gated = gate_.open(path_, *sharing, write, busyWait_); gated != kErrorNone) {
+        return gated;
+    }
+    if (const int opened = connect(own_, write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
         opened != kErrorNone) {
-        return opened;
+        return keepingError(opened, [this] { gate_.close(); });
     }
     if (const int checked = checkTableFile(own_, schema_); checked != kErrorNone) {
-        return keepingError(checked, [this] { own_.close(); });
+        return keepingError(checked, [this] {
+            own_.close();
+            gate_.close();
+        });
     }
     writable_ = write;
     place_ = {};
@@ -166,12 +220,14 @@ int LocalTable::close() {
 
 void LocalTable::releaseAll() {
     if (enlisted_) {
-        leaveThreadTransaction(*this);
+        // The transaction keeps the gate until it ends: its writes of the table are not over.
+        leaveThreadTransaction(*this, std::move(gate_));
         leaveTransaction();
     }
     statements_.clear();
     forgetPage();
     own_.close();
+    gate_.close();
     locked_ = false;
     writable_ = false;
     current_ = {};
@@ -179,11 +235,25 @@ void LocalTable::releaseAll() {
 
 int LocalTable::rebuildKeys() {
     if (isOpen()) {
+        GateExit gateExit;
+        if (const int entered = enterGate(gateExit.gate); entered != kErrorNone) {
+            return entered;
+        }
         return rebuildKeysOn(own_);
     }
+    if (const int located = locate(); located != kErrorNone) {
+        return located;
+    }
+    TableGate gate;
+    if (const int gated = gate.open(path_, Sharing::DenyNone, true, busyWait_);
+        gated != kErrorNone) {
+        return gated;
+    }
+    if (const int entered = gate.enterWrite(busyWait_); entered != kErrorNone) {
+        return entered;
+    }
     Connection connection;
-    if (const int opened = openConnection(connection, SQLITE_OPEN_READWRITE);
-        opened != kErrorNone) {
+    if (const int opened = connect(connection, SQLITE_OPEN_READWRITE); opened != kErrorNone) {
         return opened;
     }
     return rebuildKeysOn(connection);
@@ -290,6 +360,20 @@ int LocalTable::notOpen() const {
 
 int LocalTable::writable() const {
     return writable_ ? kErrorNone : fail(kErrorAccessDenied);
+}
+
+// A write of the driver's own connection passes the gate while it runs (`entered` is then the
+// gate to leave); under lock() or the thread's transaction, the lock or the transaction holds
+// the gate already.
+int LocalTable::enterGate(TableGate*& entered) {
+    if (enlisted_ || locked_) {
+        return kErrorNone;
+    }
+    if (const int code = gate_.enterWrite(busyWait_); code != kErrorNone) {
+        return code;
+    }
+    entered = &gate_;
+    return kErrorNone;
 }
 
 // ---- positioning -------------------------------------------------------------------------------
@@ -573,6 +657,10 @@ int LocalTable::add() {
     if (const int allowed = writable(); allowed != kErrorNone) {
         return allowed;
     }
+    GateExit gateExit;
+    if (const int entered = enterGate(gateExit.gate); entered != kErrorNone) {
+        return entered;
+    }
     forgetPage();
     sqlite3_stmt* insert = statement(Query::Insert);
     if (insert == nullptr) {
@@ -596,6 +684,10 @@ int LocalTable::put() {
     }
     if (const int allowed = writable(); allowed != kErrorNone) {
         return allowed;
+    }
+    GateExit gateExit;
+    if (const int entered = enterGate(gateExit.gate); entered != kErrorNone) {
+        return entered;
     }
     if (!current_.present) {
         return fail(kErrorNoRecord);
@@ -639,6 +731,10 @@ int LocalTable::deleteCurrent() {
     if (const int allowed = writable(); allowed != kErrorNone) {
         return allowed;
     }
+    GateExit gateExit;
+    if (const int entered = enterGate(gateExit.gate); entered != kErrorNone) {
+        return entered;
+    }
     if (!current_.present) {
         return fail(kErrorNoRecord);
     }
@@ -670,6 +766,10 @@ int LocalTable::empty() {
     if (const int allowed = writable(); allowed != kErrorNone) {
         return allowed;
     }
+    GateExit gateExit;
+    if (const int entered = enterGate(gateExit.gate); entered != kErrorNone) {
+        return entered;
+    }
     forgetPage();
     sqlite3_stmt* removeAll = statement(Query::DeleteAll);
     if (removeAll == nullptr) {
@@ -694,8 +794,14 @@ int LocalTable::lock() {
     if (enlisted_ || locked_) {
         return succeed();  // the thread's transaction already holds the file's write lock
     }
+    if (const int entered = gate_.enterWrite(busyWait_); entered != kErrorNone) {
+        return entered;
+    }
     const int code = own_.execute("BEGIN IMMEDIATE");
     locked_ = code == kErrorNone;
+    if (!locked_) {
+        keepingError(code, [this] { gate_.leaveWrite(); });
+    }
     return code;
 }
 
@@ -705,6 +811,9 @@ int LocalTable::unlock() {
     }
     const int code = own_.execute("COMMIT");
     locked_ = code != kErrorNone;
+    if (!locked_) {
+        gate_.leaveWrite();
+    }
     return code;
 }
 

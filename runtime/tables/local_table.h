@@ -5,6 +5,9 @@
 // table is enlisted in the thread's transaction, through the transaction's connection where the
 // file is attached (see thread_transaction.h). Reads are keyset queries reset as soon as their
 // rows are copied out, so the driver never holds a lock between calls (except under lock()).
+// The sharing of its open mode is kept by its table gate (see table_gate.h): each of its writes
+// passes the gate unless the open denies others' writes, lock() holds it or the thread's
+// transaction does.
 
 #include <cstdint>
 #include <deque>
@@ -16,6 +19,7 @@
 #include "runtime/core/record.h"
 #include "runtime/tables/sqlite_connection.h"
 #include "runtime/tables/table_driver.h"
+#include "runtime/tables/table_gate.h"
 #include "runtime/tables/table_position.h"
 #include "runtime/tables/table_schema.h"
 
@@ -73,6 +77,9 @@ public:
     const std::filesystem::path& filePath() const { return path_; }
     void enlist(Connection& connection, std::string schema);
     void leaveTransaction();
+    // The transaction's writes of this table pass its gate from its start to its end.
+    int enterWrites(std::chrono::milliseconds wait) { return gate_.enterWrite(wait); }
+    void leaveWrites() { gate_.leaveWrite(); }
 
 private:
     enum class Query : std::uint8_t {
@@ -89,7 +96,9 @@ private:
     };
 
     std::filesystem::path resolvedPath() const;
-    int openConnection(Connection& connection, int flags);
+    int locate();
+    int connect(Connection& connection, int flags);
+    int enterGate(TableGate*& entered);
     int rebuildKeysOn(Connection& connection);
     bool validKey(int key) const;
     int notOpen() const;
@@ -125,6 +134,7 @@ private:
     std::filesystem::path folder_;
     std::filesystem::path path_;
     Connection own_;
+    TableGate gate_;
     Connection* route_ = &own_;
     std::string routeSchema_ = "main";
     bool enlisted_ = false;

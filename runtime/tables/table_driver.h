@@ -30,12 +30,18 @@
 
 namespace zev {
 
-// Open modes: the low two bits are the access, the high bits the sharing.
+// Open modes: the low two bits are the access, the high bits the sharing. While a table is open
+// denying writes, other connections (other drivers, threads, processes) that write it get 32
+// after their busy wait; denying all, their opens get 32 too. The open that denies reads and
+// writes as usual. No sharing bits is the same as deny none.
 inline constexpr std::uint8_t kOpenRead = 0x00;
 inline constexpr std::uint8_t kOpenReadWrite = 0x02;
 inline constexpr std::uint8_t kOpenAccessBits = 0x03;
+inline constexpr std::uint8_t kOpenDenyAll = 0x10;
 inline constexpr std::uint8_t kOpenDenyWrite = 0x20;
+inline constexpr std::uint8_t kOpenDenyRead = 0x30;
 inline constexpr std::uint8_t kOpenDenyNone = 0x40;
+inline constexpr std::uint8_t kOpenSharingBits = 0x70;
 inline constexpr std::uint8_t kOpenShared = kOpenReadWrite | kOpenDenyNone;  // 42h
 
 // Sequences and positions in the order of the table's records rather than a key.
@@ -53,9 +59,12 @@ public:
     virtual const TableDefinition& definition() const = 0;
 
     // Makes the table's file empty with its keys (created when missing); the table stays closed.
+    // 32 while another connection denies writing it.
     virtual int create() = 0;
     // 2 missing, 5 refused by the file system (or writing refused for a read/write mode),
-    // 46 keys to rebuild, 47 declared columns missing, 52 already open, 90 not a table file.
+    // 32 when the sharing asked for or another connection's cannot be had within the busy wait,
+    // 46 keys to rebuild, 47 declared columns missing, 52 already open, 80 sharing bits of no
+    // meaning, 90 not a table file.
     virtual int open(std::uint8_t mode) = 0;
     virtual int close() = 0;
     // Builds the declared keys again (the table open or closed); 40 when a unique key finds

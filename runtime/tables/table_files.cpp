@@ -6,6 +6,7 @@
 #include "runtime/core/file_names.h"
 #include "runtime/tables/sqlite_codes.h"
 #include "runtime/tables/sqlite_connection.h"
+#include "runtime/tables/table_gate.h"
 
 namespace zev {
 namespace {
@@ -91,6 +92,7 @@ int deleteTableFile(const std::filesystem::path& path) {
     }
     // A journal left beside a deleted file would be taken as hot by a new file of that name.
     std::filesystem::remove(file.string() + "-journal", error);
+    std::filesystem::remove(file.string() + std::string(sqlite::kShareFileSuffix), error);
     return sqlite::succeed();
 }
 

@@ -10,8 +10,8 @@ namespace zev {
 // 10 seconds); an existing `to` is replaced. Returns a runtime code (2 when `from` is missing).
 int copyTableFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// Deletes a table file and any journal left beside it. Returns a runtime code (2 when missing,
-// 5 when the file system refuses).
+// Deletes a table file and any journal or side file left beside it (the table must be closed).
+// Returns a runtime code (2 when missing, 5 when the file system refuses).
 int deleteTableFile(const std::filesystem::path& path);
 
 }  // namespace zev

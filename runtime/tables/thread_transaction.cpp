@@ -18,6 +18,7 @@ namespace {
 struct Member {
     LocalTable* table;
     std::string schema;
+    bool gated = false;  // its gate entered for the transaction
 };
 
 // The connection with the enlisted files attached. Ending it (by destruction, also at the
@@ -25,19 +26,24 @@ struct Member {
 // and removes the scratch file.
 class Transaction {
 public:
+    // The gates go last (kept_ with the members), once what was not committed is undone.
     ~Transaction() {
+        connection_.close();
         for (const Member& member : members_) {
             member.table->leaveTransaction();
+            if (member.gated) {
+                member.table->leaveWrites();
+            }
         }
-        connection_.close();
         std::error_code ignored;
         std::filesystem::remove(scratch_, ignored);
     }
 
     int open(const std::filesystem::path& folder, int timeoutSeconds) {
+        timeout_ = std::chrono::seconds(timeoutSeconds);
         scratch_ = folder / scratchName();
         const int code = connection_.open(scratch_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        connection_.setBusyWait(std::chrono::seconds(timeoutSeconds));
+        connection_.setBusyWait(timeout_);
         return code;
     }
 
@@ -58,6 +64,12 @@ public:
     }
 
     int begin() {
+        for (Member& member : members_) {
+            if (const int code = member.table->enterWrites(timeout_); code != kErrorNone) {
+                return code;
+            }
+            member.gated = true;
+        }
         const int code = connection_.execute("BEGIN IMMEDIATE");
         if (code == kErrorNone) {
             for (const Member& member : members_) {
@@ -69,8 +81,9 @@ public:
 
     int finish(const char* statement) { return connection_.execute(statement); }
 
-    void forget(const LocalTable& table) {
+    void forget(const LocalTable& table, TableGate gate) {
         std::erase_if(members_, [&table](const Member& member) { return member.table == &table; });
+        kept_.push_back(std::move(gate));
     }
 
 private:
@@ -94,7 +107,9 @@ private:
         return connection_.execute("PRAGMA " + sqlIdentifier(schema) + ".synchronous=FULL");
     }
 
+    std::vector<TableGate> kept_;
     Connection connection_;
+    std::chrono::milliseconds timeout_{0};
     std::filesystem::path scratch_;
     std::vector<Member> members_;
 };
@@ -163,9 +178,9 @@ int rollbackThreadTransaction() {
     return end(current->finish("ROLLBACK"));
 }
 
-void leaveThreadTransaction(const LocalTable& table) {
+void leaveThreadTransaction(const LocalTable& table, TableGate gate) {
     if (current != nullptr) {
-        current->forget(table);
+        current->forget(table, std::move(gate));
     }
 }
 

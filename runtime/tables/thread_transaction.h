@@ -7,10 +7,15 @@
 // kept next to it), attaches exactly the enlisted tables' files and takes their write locks at
 // once; until commit or rollback every read and write of those tables goes through it. The
 // connection and its scratch file go away when the transaction ends, or with the thread.
+//
+// Before its write locks, the transaction passes the gate of every enlisted table (see
+// table_gate.h) and keeps it until it ends: a table open denying writes is written by its own
+// transaction (its holder's gate needs no entry) and refuses, with 32, any other connection's.
 
 #include <span>
 
 #include "runtime/tables/table_driver.h"
+#include "runtime/tables/table_gate.h"
 
 namespace zev::sqlite {
 
@@ -27,7 +32,8 @@ int startThreadTransaction(std::span<TableDriver* const> tables, int timeoutSeco
 int commitThreadTransaction();
 int rollbackThreadTransaction();
 
-// `table` stops taking part in the thread's transaction (it is closing or going away).
-void leaveThreadTransaction(const LocalTable& table);
+// `table` stops taking part in the thread's transaction (it is closing or going away); the
+// transaction keeps its gate until it ends, since the table's writes are not over until then.
+void leaveThreadTransaction(const LocalTable& table, TableGate gate);
 
 }  // namespace zev::sqlite

@@ -93,8 +93,14 @@ TEST_F(TableFilesTest, CopyingAFileThatIsNoTableGives90AndNoCopy) {
 
 TEST_F(TableFilesTest, DeleteRemovesTheFileWhateverTheCaseOfItsName) {
     ASSERT_EQ(copyTableFile(original(), copied()), 0);
+    {
+        ClientTable opened(folder.path() / "copia");
+        ASSERT_EQ(opened->open(kOpenShared), 0);
+    }
+    ASSERT_TRUE(std::filesystem::exists(copied().string() + "-share"));
     EXPECT_EQ(deleteTableFile(folder.path() / "copia" / "CLIENTES.TPS"), 0);
     EXPECT_FALSE(std::filesystem::exists(copied()));
+    EXPECT_FALSE(std::filesystem::exists(copied().string() + "-share"));
     EXPECT_EQ(deleteTableFile(copied()), kErrorFileNotFound);
 }
 
