@@ -110,7 +110,7 @@ int inWriteTransaction(Connection& connection, const std::string& statements) {
 
 LocalTable::LocalTable(const TableDefinition& definition, RecordRef buffer,
                        std::filesystem::path folder)
-    : schema_(definition), buffer_(buffer), folder_(std::move(folder)) {}
+    : schema_(definition), buffer_(buffer), folder_(std::move(folder)), binder_(buffer.layout()) {}
 
 // Closing as close() does: what was written under lock() is kept.
 LocalTable::~LocalTable() {
@@ -582,10 +582,11 @@ int LocalTable::fetch(int key) {
     if (query == nullptr) {
         return lastRuntimeError().code;
     }
+    const std::vector<SqlValue> values = keyValuesFromBuffer(key);  // bound until the reset
     StoredRow row;
     {
         ResetOnExit reset(query);
-        if (const int bound = bindValues(query, keyValuesFromBuffer(key)); bound != SQLITE_OK) {
+        if (const int bound = bindValues(query, values); bound != SQLITE_OK) {
             return fail(route_->handle(), bound);
         }
         if (const int found = readOne(query, row); found != kErrorNone) {
@@ -666,15 +667,17 @@ int LocalTable::add() {
     if (insert == nullptr) {
         return lastRuntimeError().code;
     }
-    std::vector<SqlValue> values = storedValues(buffer_, schema_.keyFields());
     ResetOnExit reset(insert);
-    if (const int bound = bindValues(insert, values); bound != SQLITE_OK) {
+    if (const int bound = binder_.bind(insert, buffer_, schema_.keyFields()); bound != SQLITE_OK) {
         return fail(route_->handle(), bound);
     }
     if (const WriteResult written = write(insert); written.code != kErrorNone) {
         return written.code;
     }
-    current_ = {true, sqlite3_last_insert_rowid(route_->handle()), 0, std::move(values)};
+    current_.present = true;
+    current_.rowid = sqlite3_last_insert_rowid(route_->handle());
+    current_.changes = 0;
+    keepWrittenKeys();
     return succeed();
 }
 
@@ -698,10 +701,9 @@ int LocalTable::put() {
     if (update == nullptr) {
         return lastRuntimeError().code;
     }
-    std::vector<SqlValue> values = storedValues(buffer_, schema_.keyFields());
     ResetOnExit reset(update);
-    const int rowidParameter = static_cast<int>(values.size()) + 1;
-    int bound = bindValues(update, values);
+    const int rowidParameter = static_cast<int>(schema_.columns().size()) + 1;
+    int bound = binder_.bind(update, buffer_, schema_.keyFields());
     if (bound == SQLITE_OK) {
         bound = sqlite3_bind_int64(update, rowidParameter, current_.rowid);
     }
@@ -720,8 +722,23 @@ int LocalTable::put() {
         return fail(checked ? kErrorRecordChanged : kErrorNoRecord);
     }
     current_.changes = written.returned;
-    current_.values = std::move(values);
+    keepWrittenKeys();
     return succeed();
+}
+
+// A written record stays current with the values its positions need, those of the fields in
+// some key (the others are left NULL), their storage reused from one write to the next.
+void LocalTable::keepWrittenKeys() {
+    const std::vector<bool>& inKey = schema_.keyFields();
+    std::vector<SqlValue>& values = current_.values;
+    values.resize(schema_.columns().size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i < inKey.size() && inKey[i]) {
+            binder_.copyField(i, values[i]);
+        } else {
+            values[i] = std::monostate{};
+        }
+    }
 }
 
 int LocalTable::deleteCurrent() {

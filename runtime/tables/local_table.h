@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "runtime/core/record.h"
+#include "runtime/tables/record_codec.h"
 #include "runtime/tables/sqlite_connection.h"
 #include "runtime/tables/table_driver.h"
 #include "runtime/tables/table_gate.h"
@@ -127,6 +128,7 @@ private:
     };
     WriteResult write(sqlite3_stmt* statement);
     int writable() const;
+    void keepWrittenKeys();
     void releaseAll();
 
     TableSchema schema_;
@@ -135,6 +137,7 @@ private:
     std::filesystem::path path_;
     Connection own_;
     TableGate gate_;
+    RecordBinder binder_;
     Connection* route_ = &own_;
     std::string routeSchema_ = "main";
     bool enlisted_ = false;

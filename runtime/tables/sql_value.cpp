@@ -10,7 +10,7 @@ int bindValue(sqlite3_stmt* statement, int index, const SqlValue& value) {
         return sqlite3_bind_double(statement, index, *real);
     }
     if (const auto* text = std::get_if<std::string>(&value)) {
-        return sqlite3_bind_text64(statement, index, text->data(), text->size(), SQLITE_TRANSIENT,
+        return sqlite3_bind_text64(statement, index, text->data(), text->size(), SQLITE_STATIC,
                                    SQLITE_UTF8);
     }
     return sqlite3_bind_null(statement, index);
