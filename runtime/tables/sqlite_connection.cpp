@@ -1,5 +1,7 @@
 #include "runtime/tables/sqlite_connection.h"
 
+#include <string>
+
 #include "runtime/tables/case_folding_collation.h"
 #include "runtime/tables/sqlite_codes.h"
 
@@ -18,10 +20,11 @@ int Connection::open(const std::filesystem::path& path, int flags) {
         return fail(db.get(), registered);
     }
     sqlite3_busy_timeout(db.get(), static_cast<int>(kDefaultBusyWait.count()));
-    const int synchronous =
-        sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    if (synchronous != SQLITE_OK) {
-        return fail(db.get(), synchronous);
+    const std::string settings =
+        "PRAGMA synchronous=FULL; PRAGMA mmap_size=" + std::to_string(kMappedHeaderBytes);
+    const int set = sqlite3_exec(db.get(), settings.c_str(), nullptr, nullptr, nullptr);
+    if (set != SQLITE_OK) {
+        return fail(db.get(), set);
     }
     db_ = std::move(db);
     return succeed();

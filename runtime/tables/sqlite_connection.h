@@ -21,10 +21,17 @@ namespace zev::sqlite {
 // How long a momentary lock of another connection is waited out unless told otherwise.
 inline constexpr std::chrono::milliseconds kDefaultBusyWait{1000};
 
+// SQLite maps this much of the start of each file into memory (its mmap_size, for the
+// connection's files and those it attaches): the header, whose change counter is then read
+// without a system call. The rest of the file is read and written as usual, so a failing disk
+// still gives an error rather than a signal.
+inline constexpr int kMappedHeaderBytes = 4096;
+
 class Connection {
 public:
     // Opens `path` with SQLite's open flags; registers the case-folding collation, full
-    // synchronous writes and the busy wait. Returns a runtime code (error left as the thread's).
+    // synchronous writes, the mapped header and the busy wait. Returns a runtime code (error
+    // left as the thread's).
     int open(const std::filesystem::path& path, int flags);
     void close();
     bool isOpen() const { return db_ != nullptr; }
@@ -38,8 +45,9 @@ public:
     void setBusyWait(std::chrono::milliseconds wait);
 
     // The change counter in the header of database `schema`'s file as the file holds it now,
-    // read without taking a lock: in rollback-journal mode every commit of any connection
-    // changes it. Nullopt when it cannot be read.
+    // read without taking a lock (from the mapped header once a query has read the file, so
+    // with no system call): in rollback-journal mode every commit of any connection changes
+    // it. Nullopt when it cannot be read.
     std::optional<std::uint32_t> fileChangeCounter(const std::string& schema) const;
 
 private:

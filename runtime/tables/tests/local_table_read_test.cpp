@@ -275,6 +275,56 @@ TEST_F(LocalTableReadTest, AQuickScanSeesWhatAnotherConnectionWroteMeanwhile) {
     EXPECT_EQ(names, (Ruts{"1-95 nuevo", "2-7 PEÑA", "3-5 Álvarez", "5-1 cambiado", "6-K muñoz"}));
 }
 
+// The same when the writer is another process: the change counter read from the mapped header
+// moves with the other process's commits.
+TEST(LocalTableQuickScanTest, AQuickScanSeesWhatAnotherProcessWroteMeanwhile) {
+    TestFolder folder;
+    {
+        ClientTable table(folder.path());
+        ASSERT_EQ(table->create(), 0);
+        ASSERT_EQ(table->open(kOpenShared), 0);
+        for (const Client& client : kClients) {
+            ASSERT_EQ(table.add(client), 0);
+        }
+    }
+    // The writer starts before this process opens anything (see sample_tables.h).
+    Signal go;
+    Signal done;
+    const pid_t writer = fork();
+    if (writer == 0) {
+        go.wait();
+        ClientTable other(folder.path());
+        int code = other->open(kOpenShared);
+        code = code != 0 ? code : other.add({"1-95", "nuevo", 1, 1, 9});
+        other.record->RUT = "4-3";
+        code = code != 0 ? code : other->fetch(kByRut);
+        code = code != 0 ? code : other->deleteCurrent();
+        other.record->RUT = "5-1";
+        code = code != 0 ? code : other->fetch(kByRut);
+        other.record->NOMBRE = "cambiado";
+        code = code != 0 ? code : other->put();
+        done.raise();
+        _exit(code);
+    }
+    ClientTable table(folder.path());
+    ASSERT_EQ(table->open(kOpenShared), 0);
+    ASSERT_EQ(table->send("QUICKSCAN=on"), 0);
+    ASSERT_EQ(table->setToStart(kByRut), 0);
+    ASSERT_EQ(table->next(), 0);
+    ASSERT_EQ(table.record->RUT.str(), "1-9");
+    go.raise();
+    ASSERT_TRUE(done.wait());
+    int status = 0;
+    waitpid(writer, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    std::vector<std::string> names;
+    while (table->next() == 0) {
+        names.push_back(table.record->RUT.str() + " " + table.record->NOMBRE.str());
+    }
+    EXPECT_EQ(names, (Ruts{"1-95 nuevo", "2-7 PEÑA", "3-5 Álvarez", "5-1 cambiado", "6-K muñoz"}));
+}
+
 TEST_F(LocalTableReadTest, AQuickScanReadsPastItsPagesInOrder) {
     Ruts expected{"1-9", "2-7", "3-5", "4-3", "5-1", "6-K"};
     for (int i = 10; i < 50; ++i) {
