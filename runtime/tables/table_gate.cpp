@@ -139,6 +139,10 @@ int TableGate::open(const std::filesystem::path& table, Sharing sharing, bool wr
     }
     const bool denyAll = sharing == Sharing::DenyAll;
     int code = takeLock(fd, denyAll ? F_WRLCK : F_RDLCK, kOpenByte, wait);
+    if (code != kErrorNone && code != kErrorLocked && sharing == Sharing::DenyNone) {
+        ::close(fd);
+        return succeed();  // a file system without these locks: nobody can deny there
+    }
     if (code == kErrorNone && sharing != Sharing::DenyNone) {
         code = takeLock(fd, F_WRLCK, kWriteByte, wait);
     }

@@ -22,7 +22,9 @@
 //
 // A new side file takes the table file's owner and its read permissions, each with write added,
 // so whoever may read the table may take its locks. A reader that may not create or open the side
-// file (a read-only folder) reads without it; a writer then gets 5.
+// file (a read-only folder) reads without it; a writer then gets 5. On a file system that refuses
+// these locks altogether, opens that deny nothing go on without them (nobody can deny there) and
+// opens that deny get the error.
 
 #include <chrono>
 #include <cstdint>
