@@ -1,6 +1,5 @@
 #include "runtime/remote/pg_connection.h"
 
-#include <arpa/inet.h>
 #include <poll.h>
 
 #include <atomic>
@@ -8,6 +7,7 @@
 
 #include "runtime/core/runtime_error.h"
 #include "runtime/remote/pg_codes.h"
+#include "runtime/remote/ssl_mode.h"
 
 namespace zev::remote {
 namespace {
@@ -26,20 +26,6 @@ const std::string kCommit = "COMMIT";
 const std::string kRollback = "ROLLBACK";
 const std::string kSetLockWait = "SELECT set_config('lock_timeout', $1, false)";
 const std::string kSetLocalLockWait = "SELECT set_config('lock_timeout', $1, true)";
-
-// The host is on this machine: 127.0.0.0/8, ::1, "localhost" or a Unix socket (blank or a
-// folder). Only there may the connection go unencrypted when the server offers no TLS.
-bool isLoopback(const std::string& host) {
-    if (host.empty() || host.front() == '/' || host == "localhost") {
-        return true;
-    }
-    in_addr v4{};
-    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) {
-        return (ntohl(v4.s_addr) >> 24) == 127;
-    }
-    in6_addr v6{};
-    return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
-}
 
 std::string milliseconds(int seconds) {
     return std::to_string(static_cast<long long>(seconds) * 1000);
@@ -107,9 +93,7 @@ int Connection::ensureConnected() {
 int Connection::connect() {
     forgetSession();
     handle_.reset();
-    const std::string sslMode = !settings_.caFile.empty() ? "verify-full"
-                                : isLoopback(owner_.host) ? "prefer"
-                                                          : "require";
+    const std::string sslMode = sslModeFor(owner_.host, settings_.caFile);
     const std::string connectTimeout = std::to_string(settings_.connectTimeoutSeconds);
     const std::string idle = std::to_string(settings_.keepalivesIdleSeconds);
     const std::string interval = std::to_string(settings_.keepalivesIntervalSeconds);

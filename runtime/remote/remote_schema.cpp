@@ -70,15 +70,19 @@ std::string foldParameter(const std::string& parameter) {
 
 std::string foldedKeyText(std::string_view utf8) {
     std::string out;
-    for (const char byte : text::upper(text::fromUtf8(utf8))) {
+    for (const char byte : text::upper(text::clip(text::fromUtf8(utf8)))) {
         out += codePointOfByte(byte);
     }
     return out;
 }
 
-// translate() with every character of the code page whose fold differs from it: the letters
-// text::upper changes, and the characters of 80h..9Fh whose code points are elsewhere (the
-// euro sign, the curly quotes, ...), each to the code point of its folded byte.
+// Trailing blanks cut (the driver stores none, another program might), then translate() with
+// every character of the code page whose fold differs from it: the letters text::upper changes,
+// and the characters of 80h..9Fh whose code points are elsewhere (the euro sign, the curly
+// quotes, ...), each to the code point of its folded byte.
+//
+// Indexes hold what the function gave when they were built: once a database has them, its
+// body must never change. A different fold needs a function of another name.
 std::string foldFunctionSql() {
     std::string from;
     std::string to;
@@ -93,7 +97,7 @@ std::string foldFunctionSql() {
     }
     return "CREATE OR REPLACE FUNCTION " + foldFunction() +
            "(texto text) RETURNS text LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE RETURN "
-           "translate(texto, " +
+           "translate(rtrim(texto, ' '), " +
            sqlLiteral(from) + ", " + sqlLiteral(to) + ")";
 }
 

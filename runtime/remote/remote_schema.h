@@ -5,8 +5,9 @@
 //
 // Text is stored as UTF-8 without trailing blanks under the "C" collation, so it orders by
 // character. Text components of keys that ignore case are indexed (and compared) through one
-// shared function that folds them as text::upper does and writes each character as the code
-// point of its Windows-1252 byte, so the server orders them as the local tables do.
+// shared function that drops trailing blanks, folds case as text::upper does and writes each
+// character as the code point of its Windows-1252 byte, so the server orders them as the local
+// tables do and its unique indexes ignore case and trailing blanks whoever writes.
 // A unique key's index is its components alone (its order has no ties); other keys end with
 // the identity, which orders records equal in the key.
 
@@ -26,7 +27,7 @@ inline constexpr std::string_view kChangeCounterColumn = "zev_cambios";
 std::string foldParameter(const std::string& parameter);
 // CREATE OR REPLACE of the fold function, made from text::upper.
 std::string foldFunctionSql();
-// The fold that function does, on UTF-8 text of the Windows-1252 range.
+// What that function gives for UTF-8 text of the Windows-1252 range.
 std::string foldedKeyText(std::string_view utf8);
 
 class RemoteSchema {

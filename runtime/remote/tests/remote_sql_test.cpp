@@ -21,13 +21,15 @@ TEST(RemoteFold, FoldsLettersAsTextUpperDoes) {
     EXPECT_EQ(foldedKeyText("peña"), "PEÑA");
     EXPECT_EQ(foldedKeyText("Álvarez ÿ š œ ž"), "ÁLVAREZ \xC2\x9F \xC2\x8A \xC2\x8C \xC2\x8E");
     EXPECT_EQ(foldedKeyText("÷ß"), "÷ß");
+    EXPECT_EQ(foldedKeyText(" a b  "), " A B");
 }
 
 // Folded text compares by code point on the server; that order must be the tables' order:
-// Windows-1252 bytes with case folded.
+// Windows-1252 bytes with case folded. (Control characters below the blank are left out: the
+// tables compare text as if padded with blanks, which sorts them before the end of a text.)
 TEST(RemoteFold, FoldedTextOrdersAsWindows1252IgnoringCase) {
-    for (int a = 1; a < 256; ++a) {
-        for (int b = 1; b < 256; ++b) {
+    for (int a = 0x20; a < 256; ++a) {
+        for (int b = 0x20; b < 256; ++b) {
             const std::string byteA(1, static_cast<char>(a));
             const std::string byteB(1, static_cast<char>(b));
             const std::string foldedA = foldedKeyText(text::toUtf8(byteA));
@@ -43,7 +45,8 @@ TEST(RemoteFold, TheServerFunctionTranslatesTheCharactersWhoseFoldDiffers) {
     EXPECT_NE(sql.find("CREATE OR REPLACE FUNCTION \"public\".\"zev_clave_texto\"(texto text) "
                        "RETURNS text LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE"),
               std::string::npos);
-    EXPECT_NE(sql.find("translate(texto, 'abcdefghijklmnopqrstuvwxyz"), std::string::npos);
+    EXPECT_NE(sql.find("translate(rtrim(texto, ' '), 'abcdefghijklmnopqrstuvwxyz"),
+              std::string::npos);
     EXPECT_EQ(sql.find("÷"), std::string::npos);
 }
 

@@ -155,6 +155,22 @@ TEST_F(RemoteTableTest, WritesGiveTheCodesOfTheLocalTables) {
         "1-9|peña|1");
 }
 
+// Keys ignore case and trailing blanks on the server too, whoever writes the record.
+TEST_F(RemoteTableTest, AnotherProgramsTrailingBlanksStillMakeADuplicate) {
+    ASSERT_EQ(psql("INSERT INTO " + schema.qualified("clientes") +
+                   " (rut, nombre, numero) VALUES ('6-K   ', 'de otro programa', 60)"),
+              "");
+    EXPECT_EQ(table.add({"6-k", "nuestro", 1, 1, 1}), kErrorDuplicateKey);
+    table.record.clear();
+    table.record->RUT = "6-K";
+    ASSERT_EQ(table->fetch(kByRut), 0);
+    EXPECT_EQ(table.record->NOMBRE.str(), "de otro programa");
+    EXPECT_NE(
+        psql("INSERT INTO " + schema.qualified("clientes") + " (rut, numero) VALUES ('6-k', 61)")
+            .find("duplicate key"),
+        std::string::npos);
+}
+
 TEST_F(RemoteTableTest, APutIsReadBackAndCountsAChange) {
     ASSERT_EQ(table.add({"1-9", "peña", 20, 10.0, 1}), 0);
     table.record.clear();
