@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 
 #include "dictionary/dictionary.h"
 #include "dictionary/globals.h"
+#include "dictionary/tables/remote.h"
 #include "runtime/core/bindings.h"
 #include "runtime/core/text.h"
 #include "runtime/tables/local_tables.h"
@@ -14,6 +16,25 @@ namespace zev {
 namespace {
 
 thread_local std::unique_ptr<ThreadTables> threadTables;
+
+std::mutex remoteSettingsMutex;
+RemoteSettings remoteSettings;
+
+// The agency's tables are reached through the connection string in G:IPDOWNER when the thread
+// starts; the local ones are files of the working folder.
+std::unique_ptr<TableDriver> driverFor(const TableDefinition& definition, RecordRef buffer,
+                                       const std::filesystem::path& folder) {
+    if (definition.driver() == TableDriverKind::Local) {
+        return makeLocalTable(definition, buffer, folder);
+    }
+    std::string owner;
+    {
+        std::lock_guard lock(GlobalValues::lock());
+        owner = GlobalValues::values().IPDOWNER.str();
+    }
+    std::lock_guard lock(remoteSettingsMutex);
+    return makeRemoteTable(definition, buffer, owner, remoteSettings);
+}
 
 [[noreturn]] void unknownTable(std::string_view label) {
     std::fprintf(stderr, "the dictionary has no table %.*s\n", static_cast<int>(label.size()),
@@ -36,7 +57,7 @@ struct ThreadTables::Table {
           const std::filesystem::path& folder)
         : storage(definition.layout()),
           ref(storage.ref()),
-          file(definition, makeLocalTable(definition, ref, folder), ref, errors) {}
+          file(definition, driverFor(definition, ref, folder), ref, errors) {}
 
     RecordStorage storage;
     RecordRef ref;
@@ -49,6 +70,12 @@ ThreadTables::ThreadTables(ErrorManager& errors, const std::filesystem::path& fo
     const auto& entries = dictionaryTables();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         tables_.push_back(std::make_unique<Table>(entries[i].table, errors, folder));
+    }
+    for (const TableDefinition* remote : remoteTables()) {
+        tables_.push_back(std::make_unique<Table>(*remote, errors, folder));
+    }
+    for (std::size_t i = entries.size(); i < tables_.size(); ++i) {
+        tables_[i]->relations = std::make_unique<RelationManager>(tables_[i]->file);
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!entries[i].aliasOf.empty()) {
@@ -126,6 +153,11 @@ bool ThreadTables::isSetUp() {
 
 void ThreadTables::tearDown() {
     threadTables.reset();
+}
+
+void ThreadTables::setRemoteSettings(const RemoteSettings& settings) {
+    std::lock_guard lock(remoteSettingsMutex);
+    remoteSettings = settings;
 }
 
 }  // namespace zev

@@ -14,6 +14,7 @@
 #include "framework/error_manager.h"
 #include "framework/file_manager.h"
 #include "framework/relation_manager.h"
+#include "runtime/remote/remote_tables.h"
 
 namespace zev {
 
@@ -31,6 +32,8 @@ public:
     static bool isSetUp();
     // Releases the calling thread's tables before the thread ends.
     static void tearDown();
+    // How threads set up from now on reach the agency's tables (from zev.INI's [Remoto]).
+    static void setRemoteSettings(const RemoteSettings& settings);
 
     // By label, in any case; a label the dictionary does not have is a fault of the caller.
     FileManager& file(std::string_view label);

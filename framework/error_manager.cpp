@@ -240,6 +240,12 @@ Level ErrorManager::OnError(std::uint16_t id) {
     }
 }
 
+Level ErrorManager::Notify(std::uint16_t id) {
+    NoteRuntimeError();
+    SelectMessage(id);
+    return OnNotify();
+}
+
 Level ErrorManager::OnIgnore() {
     return Level::Done;
 }

@@ -101,6 +101,10 @@ public:
     Level Raise(std::uint16_t id);
     Level RaiseWithText(std::uint16_t id, std::string_view text);
     Level OnError(std::uint16_t id);
+    // Shows the message `id` as a notice (information icon, OK) whatever its level, and returns
+    // Level::Reported: for a failure the caller survives although the message's level would end
+    // the program.
+    Level Notify(std::uint16_t id);
     // A confirmation with the caller's buttons; returns the button pressed.
     unsigned Message(std::uint16_t id, unsigned buttons, unsigned defaultButton);
 

@@ -236,6 +236,12 @@ Level FileManager::physicalOpen(Report report) {
         break;
     }
     NoteError(kOpenError);
+    if (report == Report::Show && table_.driver() == TableDriverKind::Remote) {
+        // An agency out of reach or a wrong password must not end the program and lose the
+        // other windows' work: the same message, as a reported failure.
+        errors_.NoteFile(TableName());
+        return errors_.Notify(kOpenError);
+    }
     return fail(report);
 }
 

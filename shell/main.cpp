@@ -18,10 +18,16 @@ int main() {
     zev::ErrorManager errors;
     zev::IniManager configuration;
     configuration.Init("zev.INI");
-    zev::ThreadTables& tables = zev::ThreadTables::setUp(errors, workFolder);
-    // The agency's tables are reached through this string unless zev.INI names another agency.
+    // The agency's tables are reached through this string unless zev.INI names another agency;
+    // it is in place before the tables are set up, since their drivers take it from there.
     const std::string owner = configuration.FetchQuiet("Remoto", "Conexion", "");
     zev::GlobalValues::values().IPDOWNER = owner.empty() ? zev::kBuiltInOwner : owner;
+    zev::RemoteSettings remote;
+    const int timeout = std::atoi(configuration.FetchQuiet("Remoto", "TiempoConexion", "").c_str());
+    remote.connectTimeoutSeconds = timeout > 0 ? timeout : remote.connectTimeoutSeconds;
+    remote.caFile = configuration.FetchQuiet("Remoto", "CertificadoCA", "");
+    zev::ThreadTables::setRemoteSettings(remote);
+    zev::ThreadTables& tables = zev::ThreadTables::setUp(errors, workFolder);
 
     std::puts("Registro de Empresas - Versión 1.8 - JUNIO 2019");
     if (const char* dataFolder = std::getenv("ZEV_DATA_DIR")) {

@@ -110,6 +110,27 @@ TEST_F(ThreadTablesTest, EveryThreadSeesTheSameGlobalsByName) {
     GlobalValues::values().RUT = "";
 }
 
+// The agency out of reach must not end the program: the open failure is shown and reported.
+TEST_F(ThreadTablesTest, AnAgencyOutOfReachIsReportedWithoutEndingTheProgram) {
+    ThreadTables::tearDown();
+    GlobalValues::values().IPDOWNER = "RMadmin\\ipzev.dll@127.0.0.1:1:dqqlp:clave-secreta";
+    ThreadTables::setUp(errors, folder.path());
+    const auto previousEnd =
+        setProgramEndHandler([](std::string_view) { FAIL() << "the program ended"; });
+    FileManager& versions = ThreadTables::current().file("IPDVersion");
+    EXPECT_EQ(versions.Open(true), Level::Reported);
+    setProgramEndHandler(previousEnd);
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    const MessageRequest shown = boxes->shown()[0];
+    EXPECT_EQ(shown.title, "Error de Acceso");
+    EXPECT_EQ(shown.icon, MessageIcon::Information);
+    EXPECT_EQ(shown.text.rfind("Archivo (IPDVersion) no pudo ser abierto.  Error: ", 0), 0u)
+        << shown.text;
+    EXPECT_EQ(shown.text.find("clave-secreta"), std::string::npos);
+    EXPECT_EQ(versions.Opened(), 0);
+    GlobalValues::values().IPDOWNER = "";
+}
+
 TEST_F(ThreadTablesTest, ACompanyWithTrackRecordsCannotBeDeleted) {
     ASSERT_EQ(addCompany("211234560018"), Level::Done);
     ASSERT_EQ(addChild("AntecedentesTecnicos", "211234560018", "1"), Level::Done);

@@ -190,6 +190,15 @@ TEST_F(ErrorManagerTest, FatalLevelsShowThenEndTheProgram) {
     }
 }
 
+TEST_F(ErrorManagerTest, NotifyShowsAnyMessageAsANoticeAndReturns) {
+    errors_.NoteFile("IPDVersion");
+    EXPECT_EQ(errors_.Notify(26), Level::Reported);  // level 3 in the table, yet no program end
+    EXPECT_EQ(lastShown().title, "Error de Acceso");
+    EXPECT_EQ(lastShown().icon, MessageIcon::Information);
+    EXPECT_EQ(lastShown().buttons, kButtonOk);
+    EXPECT_EQ(lastShown().text.find("Press OK"), std::string::npos);
+}
+
 TEST_F(ErrorManagerTest, LaterRowsWinAndRemovingOneRevealsTheEarlier) {
     errors_.AddMessage(30, "Nuevo", "otro texto", 5);
     errors_.SelectMessage(30);
