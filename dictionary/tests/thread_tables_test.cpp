@@ -10,7 +10,9 @@
 #include "dictionary/tables/cuentas_bancarias.h"
 #include "dictionary/tables/empresas.h"
 #include "dictionary/tables/lookups.h"
+#include "dictionary/tables/sent_copies.h"
 #include "runtime/core/bindings.h"
+#include "runtime/tables/table_files.h"
 #include "runtime/ui/program_end.h"
 #include "runtime/ui/scripted_message_boxes.h"
 #include "testsupport/test_folder.h"
@@ -129,6 +131,29 @@ TEST_F(ThreadTablesTest, AnAgencyOutOfReachIsReportedWithoutEndingTheProgram) {
     EXPECT_EQ(shown.text.find("clave-secreta"), std::string::npos);
     EXPECT_EQ(versions.Opened(), 0);
     GlobalValues::values().IPDOWNER = "";
+}
+
+// The transmission keeps whole-file copies of the current files; the reports read them through
+// the sent copies' shorter declarations.
+TEST_F(ThreadTablesTest, SentCopiesReadWholeFileCopiesOfTheCurrentFiles) {
+    ASSERT_EQ(addCompany("211234560018"), Level::Done);
+    ASSERT_EQ(addChild("AntecedentesTecnicos", "211234560018", "OBRA-1"), Level::Done);
+    ASSERT_EQ(copyTableFile(folder.path() / "empresas.tps", folder.path() / "Emp-Enviado.tps"), 0);
+    ASSERT_EQ(copyTableFile(folder.path() / "antetec.tps", folder.path() / "Ant-Enviado.tps"), 0);
+
+    auto& tables = ThreadTables::current();
+    FileManager& companies = tables.file("EmpEnviado");
+    ASSERT_EQ(companies.Open(true), Level::Done);
+    tables.record<EmpEnviadoRecord>("EmpEnviado").RUT = "211234560018";
+    EXPECT_EQ(companies.Fetch(0), Level::Done);
+    companies.Close();
+    FileManager& works = tables.file("AntEnviado");
+    ASSERT_EQ(works.Open(true), Level::Done);
+    works.Driver().setToStart(kRecordOrder);
+    ASSERT_EQ(works.Next(), Level::Done);
+    EXPECT_EQ(tables.record<AntEnviadoRecord>("AntEnviado").NUMEROOBRA.str(), "OBRA-1");
+    works.Close();
+    EXPECT_TRUE(boxes->shown().empty());
 }
 
 TEST_F(ThreadTablesTest, ACompanyWithTrackRecordsCannotBeDeleted) {
