@@ -8,6 +8,10 @@
 #   agency-server.sh stop   DIR   fast shutdown; nothing to do when it is not running
 #   agency-server.sh status DIR   prints PORT=<n> and exits 0 when running; exits 3 when stopped,
 #                                 4 when DIR holds no server
+#   agency-server.sh seed DIR [USUARIO:CONTRASEÑA[:BIM]]...
+#                                 the rows an agency holds: version "3" (once) and the users given,
+#                                 written by the program's own remote driver (the zev-agencia
+#                                 tool; ZEV_AGENCY_TOOL names it when it is not in build/release)
 #
 # Only PORT=<n> goes to standard output, so `eval "$(agency-server.sh start DIR)"` sets PORT.
 # A client connects with
@@ -42,9 +46,17 @@ note() {
 }
 
 usage() {
-    echo "usage: $0 start|stop|status DIR" >&2
+    echo "usage: $0 start|stop|status DIR | seed DIR [USUARIO:CONTRASEÑA[:BIM]]..." >&2
     exit 2
 }
+
+if [ "${1:-}" = seed ] && [ -n "${2:-}" ]; then
+    tool="${ZEV_AGENCY_TOOL:-$(cd "$(dirname "$0")/.." && pwd)/build/release/tools/zev-agencia}"
+    [ -x "$tool" ] || { echo "agency-server: no $tool; build the program first" >&2; exit 1; }
+    port="$(cat "$2/port" 2>/dev/null)" || { echo "agency-server: no server in $2" >&2; exit 4; }
+    shift 2
+    exec "$tool" "RMadmin\\ipzev.dll@127.0.0.1:$port:dqqlp:582" sembrar "$@"
+fi
 
 [ $# -eq 2 ] || usage
 command="$1"
