@@ -33,17 +33,22 @@ TEST(RemoteTableOpen, AMissingTableIsCreatedOnFirstOpenWithItsColumnsAndKeys) {
               "monto double precision, numero integer, ciudad text C, saldo double precision, "
               "notas text C");
     // Case-insensitive text through the shared fold function; duplicates ordered by identity.
+    // Definitions are read only for this schema's indexes (OFFSET 0 keeps the filter first):
+    // other tests drop their schemas meanwhile, and a definition of a dropped index is an error.
     EXPECT_EQ(psql("SET search_path = pg_catalog; SELECT string_agg(indexname || ':' || "
-                   "regexp_replace(indexdef, '.* USING ', ''), E'\\n' ORDER BY indexname) "
-                   "FROM pg_indexes WHERE schemaname = '" +
-                   schema.name() + "'"),
+                   "regexp_replace(pg_get_indexdef(indexrelid), '.* USING ', ''), E'\\n' "
+                   "ORDER BY indexname) FROM (SELECT indexname, (quote_ident(schemaname) || '.' "
+                   "|| quote_ident(indexname))::regclass AS indexrelid FROM pg_indexes "
+                   "WHERE schemaname = '" +
+                   schema.name() + "' OFFSET 0) mine"),
               "clientes_clavefecha:btree (fecha DESC, monto DESC, zev_id)\n"
               "clientes_clavenombre:btree (public.zev_clave_texto(nombre), fecha DESC, zev_id)\n"
               "clientes_clavenumero:btree (numero)\n"
               "clientes_claverut:btree (public.zev_clave_texto(rut))\n"
               "clientes_pkey:btree (zev_id)");
-    EXPECT_EQ(psql("SELECT count(*) FROM pg_indexes WHERE schemaname = '" + schema.name() +
-                   "' AND indexdef LIKE 'CREATE UNIQUE%'"),
+    EXPECT_EQ(psql("SELECT count(*) FROM pg_index JOIN pg_class ON pg_class.oid = indexrelid "
+                   "JOIN pg_namespace ON pg_namespace.oid = relnamespace WHERE nspname = '" +
+                   schema.name() + "' AND indisunique"),
               "3");
     EXPECT_EQ(table->open(kOpenShared), kErrorAlreadyOpen);
 }
