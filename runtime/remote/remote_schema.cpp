@@ -123,6 +123,24 @@ RemoteSchema::RemoteSchema(const TableDefinition& definition, std::string schema
         std::string name = tableName_ + "_" + lowerAscii(withoutPrefix(key.label));
         indexNames_.push_back(name.substr(0, kMaxNameBytes));
     }
+    const std::string identity = sqlIdentifier(kIdentityColumn);
+    statements_.selectFrom = "SELECT " + identity + ", " + sqlIdentifier(kChangeCounterColumn) +
+                             ", " + joined(columns_) + " FROM " + table_;
+    statements_.byIdentity = statements_.selectFrom + " WHERE " + identity + " = $1";
+    std::vector<std::string> parameters;
+    for (std::size_t i = 1; i <= columns_.size(); ++i) {
+        parameters.push_back("$" + std::to_string(i));
+    }
+    // A record that would duplicate a unique key adds nothing and returns no row: no error,
+    // so a transaction goes on as it does locally.
+    statements_.insert = "INSERT INTO " + table_ + " (" + joined(columns_) + ") VALUES (" +
+                         joined(parameters) + ") ON CONFLICT DO NOTHING RETURNING " + identity;
+    statements_.update = makeUpdate(false);
+    statements_.checkedUpdate = makeUpdate(true);
+    statements_.remove = makeRemove(false);
+    statements_.checkedRemove = makeRemove(true);
+    statements_.count = "SELECT count(*) FROM " + table_;
+    statements_.removeAll = "DELETE FROM " + table_;
 }
 
 bool RemoteSchema::hasCaseSensitiveTextKey() const {
@@ -210,27 +228,7 @@ std::string RemoteSchema::rebuildKeysScript() const {
     return script;
 }
 
-std::string RemoteSchema::selectFrom() const {
-    return "SELECT " + sqlIdentifier(kIdentityColumn) + ", " + sqlIdentifier(kChangeCounterColumn) +
-           ", " + joined(columns_) + " FROM " + table_;
-}
-
-std::string RemoteSchema::byIdentity() const {
-    return selectFrom() + " WHERE " + sqlIdentifier(kIdentityColumn) + " = $1";
-}
-
-std::string RemoteSchema::insert() const {
-    std::vector<std::string> parameters;
-    for (std::size_t i = 1; i <= columns_.size(); ++i) {
-        parameters.push_back("$" + std::to_string(i));
-    }
-    // A record that would duplicate a unique key adds nothing and returns no row: no error,
-    // so a transaction goes on as it does locally.
-    return "INSERT INTO " + table_ + " (" + joined(columns_) + ") VALUES (" + joined(parameters) +
-           ") ON CONFLICT DO NOTHING RETURNING " + sqlIdentifier(kIdentityColumn);
-}
-
-std::string RemoteSchema::update(bool checkCounter) const {
+std::string RemoteSchema::makeUpdate(bool checkCounter) const {
     const std::string counter = sqlIdentifier(kChangeCounterColumn);
     std::vector<std::string> assignments;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
@@ -245,21 +243,13 @@ std::string RemoteSchema::update(bool checkCounter) const {
     return sql + " RETURNING " + counter;
 }
 
-std::string RemoteSchema::remove(bool checkCounter) const {
+std::string RemoteSchema::makeRemove(bool checkCounter) const {
     std::string sql =
         "DELETE FROM " + table_ + " WHERE " + sqlIdentifier(kIdentityColumn) + " = $1";
     if (checkCounter) {
         sql += " AND " + sqlIdentifier(kChangeCounterColumn) + " = $2";
     }
     return sql + " RETURNING " + sqlIdentifier(kIdentityColumn);
-}
-
-std::string RemoteSchema::count() const {
-    return "SELECT count(*) FROM " + table_;
-}
-
-std::string RemoteSchema::removeAll() const {
-    return "DELETE FROM " + table_;
 }
 
 std::string RemoteSchema::describe() {

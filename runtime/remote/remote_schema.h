@@ -56,16 +56,21 @@ public:
     std::string createScript(bool replace) const;
     std::string rebuildKeysScript() const;
 
-    // SELECT identity, counter, columns... FROM the table, to be followed by WHERE or ORDER BY.
-    std::string selectFrom() const;
-    std::string byIdentity() const;
-    std::string insert() const;
+    // Made once: SELECT identity, counter, columns... FROM the table, to be followed by WHERE
+    // or ORDER BY.
+    const std::string& selectFrom() const { return statements_.selectFrom; }
+    const std::string& byIdentity() const { return statements_.byIdentity; }
+    const std::string& insert() const { return statements_.insert; }
     // Rewrites the record $(n+1) (when `checkCounter`, only while its change counter is still
     // $(n+2)), counting one more change; returns the new counter.
-    std::string update(bool checkCounter) const;
-    std::string remove(bool checkCounter) const;
-    std::string count() const;
-    std::string removeAll() const;
+    const std::string& update(bool checkCounter) const {
+        return checkCounter ? statements_.checkedUpdate : statements_.update;
+    }
+    const std::string& remove(bool checkCounter) const {
+        return checkCounter ? statements_.checkedRemove : statements_.remove;
+    }
+    const std::string& count() const { return statements_.count; }
+    const std::string& removeAll() const { return statements_.removeAll; }
     // Rows ('c', column) for every column, ('i', index, unique) for every index, and
     // ('p', "r"/"w", granted) for reading and writing; none when the table is missing. $1 is
     // the qualified table name as describeParameter() gives it.
@@ -73,7 +78,21 @@ public:
     std::string describeParameter() const { return table_; }
 
 private:
+    struct Statements {
+        std::string selectFrom;
+        std::string byIdentity;
+        std::string insert;
+        std::string update;
+        std::string checkedUpdate;
+        std::string remove;
+        std::string checkedRemove;
+        std::string count;
+        std::string removeAll;
+    };
+
     std::string createIndex(std::size_t key) const;
+    std::string makeUpdate(bool checkCounter) const;
+    std::string makeRemove(bool checkCounter) const;
 
     const TableDefinition* definition_;
     std::string schema_;
@@ -83,6 +102,7 @@ private:
     std::vector<std::string> columns_;  // quoted
     std::vector<std::string> indexNames_;
     std::vector<bool> keyFields_;
+    Statements statements_;
 };
 
 }  // namespace zev::remote
