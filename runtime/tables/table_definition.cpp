@@ -14,14 +14,15 @@ namespace {
     std::abort();
 }
 
-KeyDefinition resolveKey(std::string_view table, const RecordLayout& layout, const KeySpec& spec) {
+KeyDefinition resolveKey(std::string_view table, const RecordLayout& layout,
+                         const KeyDeclaration& declared) {
     KeyDefinition key;
-    key.label = spec.label;
-    key.unique = spec.unique;
-    key.primary = spec.primary;
-    key.description = spec.description;
-    key.autoNumber = spec.autoNumber;
-    for (std::string_view name : spec.components) {
+    key.label = declared.label;
+    key.unique = declared.unique;
+    key.primary = declared.primary;
+    key.description = declared.description;
+    key.autoNumber = declared.autoNumber;
+    for (std::string_view name : declared.components) {
         const bool descending = name.starts_with('-');
         if (descending) {
             name.remove_prefix(1);
@@ -41,11 +42,11 @@ KeyDefinition resolveKey(std::string_view table, const RecordLayout& layout, con
 }  // namespace
 
 TableDefinition::TableDefinition(std::string_view label, std::string_view fileName,
-                                 const RecordLayout& layout, std::initializer_list<KeySpec> keys,
-                                 TableDriverKind driver)
+                                 const RecordLayout& layout,
+                                 std::initializer_list<KeyDeclaration> keys, TableDriverKind driver)
     : label_(label), fileName_(fileName), layout_(&layout), driver_(driver) {
-    for (const KeySpec& spec : keys) {
-        keys_.push_back(resolveKey(label, layout, spec));
+    for (const KeyDeclaration& declared : keys) {
+        keys_.push_back(resolveKey(label, layout, declared));
     }
 }
 

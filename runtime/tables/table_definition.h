@@ -35,7 +35,7 @@ struct KeyDefinition {
 
 // One key as the dictionary writes it: components by field name, a leading "-" for a
 // descending one ("INF:RUT", "-INF:FECHABALANCE").
-struct KeySpec {
+struct KeyDeclaration {
     std::string_view label;
     std::initializer_list<std::string_view> components;
     bool unique;
@@ -50,7 +50,7 @@ public:
     // layout is a fault of the declaration and stops the program at once (tests cover every
     // table, so it never reaches a user).
     TableDefinition(std::string_view label, std::string_view fileName, const RecordLayout& layout,
-                    std::initializer_list<KeySpec> keys,
+                    std::initializer_list<KeyDeclaration> keys,
                     TableDriverKind driver = TableDriverKind::Local);
 
     // A table over the fields of `original` under another prefix (or some of them): its keys
