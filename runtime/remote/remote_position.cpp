@@ -1,6 +1,6 @@
 #include "runtime/remote/remote_position.h"
 
-#include <cstring>
+#include "runtime/core/byte_stream.h"
 
 namespace zev::remote {
 namespace {
@@ -9,21 +9,14 @@ namespace {
 constexpr char kPositionMark = 'p';
 constexpr char kStateMark = 's';
 
-class Writer {
+class Writer : public ByteWriter {
 public:
-    template <typename T>
-    void put(T value) {
-        char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        out_.append(bytes, sizeof(T));
-    }
     void putValues(const Params& values) {
         put(static_cast<std::uint32_t>(values.size()));
         for (const Param& value : values) {
             put(static_cast<std::uint8_t>(value.has_value()));
             if (value) {
-                put(static_cast<std::uint32_t>(value->size()));
-                out_ += *value;
+                putText(*value);
             }
         }
     }
@@ -33,43 +26,21 @@ public:
         put(place.identity);
         putValues(place.values);
     }
-    std::string take() { return std::move(out_); }
-
-private:
-    std::string out_;
 };
 
-// Reads what Writer wrote; any read past the end marks the blob as not one of ours.
-class Reader {
+class Reader : public ByteReader {
 public:
-    explicit Reader(std::string_view in) : in_(in) {}
+    using ByteReader::ByteReader;
 
-    template <typename T>
-    T get() {
-        T value{};
-        if (in_.size() < sizeof(T)) {
-            broken_ = true;
-            return value;
-        }
-        std::memcpy(&value, in_.data(), sizeof(T));
-        in_.remove_prefix(sizeof(T));
-        return value;
-    }
     Params getValues() {
         Params values;
         const auto count = get<std::uint32_t>();
-        for (std::uint32_t i = 0; i < count && !broken_; ++i) {
+        for (std::uint32_t i = 0; i < count && !broken(); ++i) {
             if (get<std::uint8_t>() == 0) {
                 values.emplace_back(std::nullopt);
                 continue;
             }
-            const auto size = get<std::uint32_t>();
-            if (in_.size() < size) {
-                broken_ = true;
-                break;
-            }
-            values.emplace_back(std::string(in_.substr(0, size)));
-            in_.remove_prefix(size);
+            values.emplace_back(getText());
         }
         return values;
     }
@@ -77,18 +48,14 @@ public:
         SequencePlace place;
         place.key = get<std::int32_t>();
         const auto anchor = get<std::uint8_t>();
-        broken_ = broken_ || anchor > static_cast<std::uint8_t>(Anchor::AfterRecord);
+        if (anchor > static_cast<std::uint8_t>(Anchor::AfterRecord)) {
+            markBroken();
+        }
         place.anchor = static_cast<Anchor>(anchor);
         place.identity = get<std::int64_t>();
         place.values = getValues();
         return place;
     }
-    bool getFlag() { return get<std::uint8_t>() != 0; }
-    bool complete() const { return !broken_ && in_.empty(); }
-
-private:
-    std::string_view in_;
-    bool broken_ = false;
 };
 
 }  // namespace

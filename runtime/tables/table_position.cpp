@@ -1,6 +1,6 @@
 #include "runtime/tables/table_position.h"
 
-#include <cstring>
+#include "runtime/core/byte_stream.h"
 
 namespace zev::sqlite {
 namespace {
@@ -10,14 +10,8 @@ constexpr char kStateMark = 'S';
 
 enum class Tag : std::uint8_t { Null, Integer, Real, Text };
 
-class Writer {
+class Writer : public ByteWriter {
 public:
-    template <typename T>
-    void put(T value) {
-        char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        out_.append(bytes, sizeof(T));
-    }
     void putValue(const SqlValue& value) {
         if (const auto* integer = std::get_if<std::int64_t>(&value)) {
             put(static_cast<std::uint8_t>(Tag::Integer));
@@ -27,8 +21,7 @@ public:
             put(*real);
         } else if (const auto* text = std::get_if<std::string>(&value)) {
             put(static_cast<std::uint8_t>(Tag::Text));
-            put(static_cast<std::uint32_t>(text->size()));
-            out_ += *text;
+            putText(*text);
         } else {
             put(static_cast<std::uint8_t>(Tag::Null));
         }
@@ -45,48 +38,24 @@ public:
             putValue(value);
         }
     }
-    std::string take() { return std::move(out_); }
-
-private:
-    std::string out_;
 };
 
-// Reads what Writer wrote; any read past the end marks the blob as not one of ours.
-class Reader {
+class Reader : public ByteReader {
 public:
-    explicit Reader(std::string_view in) : in_(in) {}
+    using ByteReader::ByteReader;
 
-    template <typename T>
-    T get() {
-        T value{};
-        if (in_.size() < sizeof(T)) {
-            broken_ = true;
-            return value;
-        }
-        std::memcpy(&value, in_.data(), sizeof(T));
-        in_.remove_prefix(sizeof(T));
-        return value;
-    }
     SqlValue getValue() {
         switch (static_cast<Tag>(get<std::uint8_t>())) {
             case Tag::Integer:
                 return get<std::int64_t>();
             case Tag::Real:
                 return get<double>();
-            case Tag::Text: {
-                const auto size = get<std::uint32_t>();
-                if (in_.size() < size) {
-                    broken_ = true;
-                    return std::monostate{};
-                }
-                std::string text(in_.substr(0, size));
-                in_.remove_prefix(size);
-                return text;
-            }
+            case Tag::Text:
+                return getText();
             case Tag::Null:
                 return std::monostate{};
             default:
-                broken_ = true;
+                markBroken();
                 return std::monostate{};
         }
     }
@@ -94,7 +63,9 @@ public:
         SequencePlace place;
         place.key = get<std::int32_t>();
         const auto anchor = get<std::uint8_t>();
-        broken_ = broken_ || anchor > static_cast<std::uint8_t>(Anchor::AfterRecord);
+        if (anchor > static_cast<std::uint8_t>(Anchor::AfterRecord)) {
+            markBroken();
+        }
         place.anchor = static_cast<Anchor>(anchor);
         place.rowid = get<std::int64_t>();
         place.values = getValues();
@@ -103,17 +74,11 @@ public:
     std::vector<SqlValue> getValues() {
         std::vector<SqlValue> values;
         const auto count = get<std::uint32_t>();
-        for (std::uint32_t i = 0; i < count && !broken_; ++i) {
+        for (std::uint32_t i = 0; i < count && !broken(); ++i) {
             values.push_back(getValue());
         }
         return values;
     }
-    bool getFlag() { return get<std::uint8_t>() != 0; }
-    bool complete() const { return !broken_ && in_.empty(); }
-
-private:
-    std::string_view in_;
-    bool broken_ = false;
 };
 
 }  // namespace
