@@ -1,0 +1,78 @@
+#pragma once
+// The screen behind the windows: the Qt widgets in the program, the headless desktop in tests.
+//
+// Windows, dialogs and the frame's commands reach the screen only through the installed Desktop.
+// Every call comes from a procedure thread; an implementation that owns widgets on another thread
+// posts the work there and, for the calls that return an answer, blocks the calling thread
+// (marked as waiting for the user) until the answer comes.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/ui/control_state.h"
+#include "runtime/ui/user_input.h"
+#include "runtime/ui/window_description.h"
+
+namespace zev {
+
+// One open window on the screen.
+class WindowPeer {
+public:
+    virtual ~WindowPeer() = default;
+    // A control's state changed (0 < control); the window sends only changes.
+    virtual void update(int control, const ControlState& state) = 0;
+    virtual void setFocus(int control) = 0;
+    virtual void setTitle(const std::string& title) = 0;
+    // An earlier window of a thread is inert while a later one of the same thread is open.
+    virtual void setInert(bool inert) = 0;
+    virtual void setMenuItemDisabled(int item, bool disabled) = 0;
+    // The frame's toolbar buttons as this window wants them while it is the active one.
+    virtual void setToolbarButtonDisabled(int button, bool disabled) = 0;
+    virtual void arrange(StandardAction action) = 0;  // the frame's Window menu
+    virtual void beep() = 0;
+};
+
+struct FileFilter {
+    std::string description;  // "Imagenes"
+    std::string pattern;      // "*.jpg"
+};
+
+struct FileDialogRequest {
+    std::string title;
+    std::string folder;  // where the dialog starts; empty for the thread's current folder
+    std::string file;    // the name it proposes
+    std::vector<FileFilter> filters;
+    bool save = false;
+};
+
+struct FontChoice {
+    std::string family;
+    int size = 0;
+    int weight = 400;
+    bool italic = false;
+};
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+    // Shows a window; what the user does arrives through `input`.
+    virtual std::unique_ptr<WindowPeer> open(const WindowDescription& description,
+                                             const std::vector<ControlState>& states,
+                                             std::shared_ptr<WindowInput> input) = 0;
+    // nullopt when the user cancelled.
+    virtual std::optional<std::string> askFileName(const FileDialogRequest& request) = 0;
+    // The printer set-up dialog; false when cancelled.
+    virtual bool askPrinterSetup() = 0;
+    virtual std::optional<FontChoice> askFont(const FontChoice& initial) = 0;
+    // Opens a document or address in the desktop's own program for it (the manual, a result).
+    virtual bool openDocument(const std::string& pathOrUrl) = 0;
+};
+
+// Installs the screen for every thread and returns the previous one.
+std::shared_ptr<Desktop> installDesktop(std::shared_ptr<Desktop> desktop);
+// The installed screen; a test or a program that uses windows without one is a program error.
+std::shared_ptr<Desktop> currentDesktop();
+
+}  // namespace zev

@@ -1,0 +1,48 @@
+#pragma once
+// The events a window delivers to its procedure, with the codes the window manager acts on.
+
+namespace zev {
+
+enum EventCode : int {
+    kEventNone = 0,  // the window has closed: the event loop ends
+    kEventAccepted = 1,
+    kEventNewSelection = 2,
+    kEventScrollUp = 3,
+    kEventScrollDown = 4,
+    kEventPageUp = 5,
+    kEventPageDown = 6,
+    kEventScrollTop = 7,
+    kEventScrollBottom = 8,
+    kEventLocate = 9,
+    kEventAlertKey = 15,
+    kEventRejected = 26,
+    kEventSelected = 257,  // a control received the focus
+    kEventCloseWindow = 513,
+    kEventCloseDown = 514,
+    kEventOpenWindow = 515,
+    kEventLoseFocus = 517,  // the window lost the focus
+    kEventGainFocus = 518,  // the window gained the focus
+    kEventNotify = 522,
+    kEventCompleted = 549,
+    kEventFirstShown = 561,  // once the window is on the screen; echoed to the thread as 1023
+    kEventEcho = 1023,
+};
+
+// Key codes of the keys the program gives a meaning to.
+enum KeyCode : int {
+    kKeyF1 = 112,
+    kKeyEnter = 13,
+    kKeyEscape = 27,
+    kKeyTab = 9,
+    kKeyDitto = 584,  // the key that recalls a field's previous value
+};
+
+struct Event {
+    int code = kEventNone;
+    int control = 0;  // 0 for window events
+    int key = 0;      // the key of an alert-key event
+
+    bool isWindowEvent() const { return control == 0; }
+};
+
+}  // namespace zev

@@ -1,0 +1,490 @@
+#include "runtime/ui/headless_desktop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "runtime/core/text.h"
+#include "runtime/ui/ui_activity.h"
+
+namespace zev {
+namespace {
+
+constexpr auto kSettleLimit = std::chrono::seconds(60);
+
+bool sameName(std::string_view a, std::string_view b) {
+    return text::compareNoCase(a, b) == 0;
+}
+
+}  // namespace
+
+struct HeadlessWindow::Screen {
+    WindowDescription description;
+    std::map<int, ControlState> states;
+    std::shared_ptr<WindowInput> input;
+    std::string title;
+    int focus = 0;
+    bool open = true;
+    bool inert = false;
+    std::set<int> disabledMenuItems;
+    std::set<int> disabledToolbarButtons;
+    std::vector<StandardAction> arranged;
+    int beeps = 0;
+};
+
+namespace {
+
+// Keeps the screen of one window up to date; runs on the window's procedure thread.
+class HeadlessPeer : public WindowPeer {
+public:
+    HeadlessPeer(std::mutex& mutex, std::shared_ptr<HeadlessWindow::Screen> screen)
+        : mutex_(mutex), screen_(std::move(screen)) {}
+    ~HeadlessPeer() override {
+        std::lock_guard lock(mutex_);
+        screen_->open = false;
+    }
+    void update(int control, const ControlState& state) override {
+        std::lock_guard lock(mutex_);
+        screen_->states[control] = state;
+    }
+    void setFocus(int control) override {
+        std::lock_guard lock(mutex_);
+        screen_->focus = control;
+    }
+    void setTitle(const std::string& title) override {
+        std::lock_guard lock(mutex_);
+        screen_->title = title;
+    }
+    void setInert(bool inert) override {
+        std::lock_guard lock(mutex_);
+        screen_->inert = inert;
+    }
+    void setMenuItemDisabled(int item, bool disabled) override {
+        std::lock_guard lock(mutex_);
+        toggle(screen_->disabledMenuItems, item, disabled);
+    }
+    void setToolbarButtonDisabled(int button, bool disabled) override {
+        std::lock_guard lock(mutex_);
+        toggle(screen_->disabledToolbarButtons, button, disabled);
+    }
+    void arrange(StandardAction action) override {
+        std::lock_guard lock(mutex_);
+        screen_->arranged.push_back(action);
+    }
+    void beep() override {
+        std::lock_guard lock(mutex_);
+        ++screen_->beeps;
+    }
+
+private:
+    static void toggle(std::set<int>& set, int id, bool in) {
+        if (in) {
+            set.insert(id);
+        } else {
+            set.erase(id);
+        }
+    }
+
+    std::mutex& mutex_;
+    std::shared_ptr<HeadlessWindow::Screen> screen_;
+};
+
+int findMenuItem(const std::vector<MenuItem>& items, std::string_view name) {
+    for (const auto& item : items) {
+        if (sameName(item.name, name)) {
+            return item.id;
+        }
+        if (const int id = findMenuItem(item.items, name)) {
+            return id;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+// ---- HeadlessWindow ------------------------------------------------------------------------
+
+int HeadlessWindow::idOf(std::string_view control) const {
+    const auto& description = screen_->description;
+    for (const auto& c : description.controls) {
+        if (sameName(c.name, control)) {
+            return c.id;
+        }
+    }
+    for (const auto& button : description.toolbar) {
+        if (sameName(button.name, control)) {
+            return button.id;
+        }
+    }
+    if (const int item = findMenuItem(description.menu, control)) {
+        return item;
+    }
+    throw std::invalid_argument("la ventana \"" + screen_->title + "\" no tiene el control " +
+                                std::string(control));
+}
+
+void HeadlessWindow::give(UserInput input) {
+    {
+        std::lock_guard lock(desktop_->mutex_);
+        if (!screen_->open) {
+            throw std::logic_error("la ventana \"" + screen_->title + "\" ya está cerrada");
+        }
+        if (screen_->inert) {
+            throw std::logic_error("la ventana \"" + screen_->title +
+                                   "\" espera a otra ventana de su procedimiento");
+        }
+    }
+    screen_->input->push(std::move(input));
+    desktop_->settle();
+}
+
+void HeadlessWindow::set(std::string_view control, std::string_view text) {
+    UserInput input;
+    input.kind = UserInput::Kind::Typed;
+    input.control = idOf(control);
+    input.text = std::string(text);
+    input.leave = true;
+    give(std::move(input));
+}
+
+void HeadlessWindow::press(std::string_view control) {
+    UserInput input;
+    input.kind = UserInput::Kind::Press;
+    input.control = idOf(control);
+    give(std::move(input));
+}
+
+void HeadlessWindow::pressKey(int key) {
+    UserInput input;
+    input.kind = UserInput::Kind::Key;
+    input.code = key;
+    give(std::move(input));
+}
+
+void HeadlessWindow::focus(std::string_view control) {
+    UserInput input;
+    input.kind = UserInput::Kind::Focus;
+    input.control = idOf(control);
+    give(std::move(input));
+}
+
+void HeadlessWindow::close() {
+    UserInput input;
+    input.kind = UserInput::Kind::Close;
+    give(std::move(input));
+}
+
+void HeadlessWindow::activate() {
+    UserInput input;
+    input.kind = UserInput::Kind::Activate;
+    give(std::move(input));
+}
+
+const std::string& HeadlessWindow::title() const {
+    return screen_->title;
+}
+
+std::string HeadlessWindow::shown(std::string_view control) const {
+    return state(control).value;
+}
+
+ControlState HeadlessWindow::state(std::string_view control) const {
+    const int id = idOf(control);
+    std::lock_guard lock(desktop_->mutex_);
+    const auto found = screen_->states.find(id);
+    return found == screen_->states.end() ? ControlState{} : found->second;
+}
+
+std::string HeadlessWindow::focused() const {
+    std::lock_guard lock(desktop_->mutex_);
+    for (const auto& c : screen_->description.controls) {
+        if (c.id == screen_->focus) {
+            return c.name;
+        }
+    }
+    return {};
+}
+
+bool HeadlessWindow::isOpen() const {
+    std::lock_guard lock(desktop_->mutex_);
+    return screen_->open;
+}
+
+bool HeadlessWindow::isInert() const {
+    std::lock_guard lock(desktop_->mutex_);
+    return screen_->inert;
+}
+
+bool HeadlessWindow::menuItemDisabled(std::string_view item) const {
+    const int id = idOf(item);
+    std::lock_guard lock(desktop_->mutex_);
+    return screen_->disabledMenuItems.contains(id);
+}
+
+bool HeadlessWindow::toolbarButtonDisabled(int button) const {
+    std::lock_guard lock(desktop_->mutex_);
+    return screen_->disabledToolbarButtons.contains(button);
+}
+
+std::vector<StandardAction> HeadlessWindow::arranged() const {
+    std::lock_guard lock(desktop_->mutex_);
+    return screen_->arranged;
+}
+
+int HeadlessWindow::beeps() const {
+    std::lock_guard lock(desktop_->mutex_);
+    return screen_->beeps;
+}
+
+// ---- HeadlessDesktop -----------------------------------------------------------------------
+
+std::shared_ptr<HeadlessDesktop> HeadlessDesktop::install() {
+    auto desktop = std::make_shared<HeadlessDesktop>();
+    desktop->previousDesktop_ = installDesktop(desktop);
+    desktop->previousBoxes_ = installMessageBoxes(desktop);
+    desktop->installed_ = true;
+    return desktop;
+}
+
+void HeadlessDesktop::uninstall() {
+    if (!installed_) {
+        return;
+    }
+    shutDown();
+    installDesktop(previousDesktop_);
+    installMessageBoxes(previousBoxes_);
+    installed_ = false;
+}
+
+HeadlessDesktop::~HeadlessDesktop() = default;
+
+void HeadlessDesktop::settle() {
+    if (!ui_activity::waitUntilSettled(kSettleLimit)) {
+        throw std::runtime_error("un procedimiento no volvió a esperar al usuario");
+    }
+}
+
+std::shared_ptr<HeadlessWindow::Screen> HeadlessDesktop::find(std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    for (auto it = screens_.rbegin(); it != screens_.rend(); ++it) {
+        const auto& screen = **it;
+        if (screen.open &&
+            (sameName(screen.title, name) || sameName(screen.description.procedure, name))) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+HeadlessWindow HeadlessDesktop::window(std::string_view name) {
+    auto screen = find(name);
+    if (!screen) {
+        throw std::invalid_argument("no hay ninguna ventana abierta \"" + std::string(name) + "\"");
+    }
+    return HeadlessWindow(*this, std::move(screen));
+}
+
+bool HeadlessDesktop::isOpen(std::string_view name) const {
+    return find(name) != nullptr;
+}
+
+std::size_t HeadlessDesktop::openCount(std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    return static_cast<std::size_t>(
+        std::count_if(screens_.begin(), screens_.end(), [&](const auto& screen) {
+            return screen->open &&
+                   (sameName(screen->title, name) || sameName(screen->description.procedure, name));
+        }));
+}
+
+std::vector<std::string> HeadlessDesktop::openTitles() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> titles;
+    for (const auto& screen : screens_) {
+        if (screen->open) {
+            titles.push_back(screen->title);
+        }
+    }
+    return titles;
+}
+
+void HeadlessDesktop::pressToolbarButton(int button) {
+    std::shared_ptr<HeadlessWindow::Screen> active;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto it = screens_.rbegin(); it != screens_.rend() && !active; ++it) {
+            if ((*it)->open && !(*it)->inert && (*it)->description.kind == WindowKind::Child) {
+                active = *it;
+            }
+        }
+    }
+    if (!active) {
+        throw std::logic_error("no hay ninguna ventana activa para la barra de herramientas");
+    }
+    UserInput input;
+    input.kind = UserInput::Kind::Press;
+    input.control = button;
+    HeadlessWindow(*this, active).give(std::move(input));
+}
+
+void HeadlessDesktop::answerNext(unsigned button) {
+    std::lock_guard lock(mutex_);
+    scriptedAnswers_.push_back(button);
+}
+
+std::vector<MessageRequest> HeadlessDesktop::shownMessages() const {
+    std::lock_guard lock(mutex_);
+    return shown_;
+}
+
+std::optional<MessageRequest> HeadlessDesktop::waitingMessage() const {
+    std::lock_guard lock(mutex_);
+    for (const auto& waiting : waiting_) {
+        if (!waiting->answer) {
+            return waiting->request;
+        }
+    }
+    return std::nullopt;
+}
+
+void HeadlessDesktop::answer(unsigned button) {
+    {
+        std::lock_guard lock(mutex_);
+        const auto open = std::find_if(waiting_.begin(), waiting_.end(),
+                                       [](const auto& waiting) { return !waiting->answer; });
+        if (open == waiting_.end()) {
+            throw std::logic_error("ningún mensaje espera una respuesta");
+        }
+        (*open)->answer = button;
+        ui_activity::inputGiven();
+    }
+    answered_.notify_all();
+    settle();
+}
+
+unsigned HeadlessDesktop::show(const MessageRequest& request) {
+    std::unique_lock lock(mutex_);
+    shown_.push_back(request);
+    if (!scriptedAnswers_.empty()) {
+        const unsigned button = scriptedAnswers_.front();
+        scriptedAnswers_.pop_front();
+        return button;
+    }
+    if (shuttingDown_ || !ui_activity::isProcedureThread()) {
+        return request.defaultButton;
+    }
+    auto waiting = std::make_shared<WaitingMessage>(WaitingMessage{request, std::nullopt});
+    waiting_.push_back(waiting);
+    {
+        ui_activity::WaitingForUser user;
+        answered_.wait(lock, [&] { return waiting->answer.has_value(); });
+    }
+    ui_activity::inputTaken();
+    std::erase(waiting_, waiting);
+    return *waiting->answer;
+}
+
+void HeadlessDesktop::answerNextFile(std::optional<std::string> fileName) {
+    std::lock_guard lock(mutex_);
+    fileAnswers_.push_back(std::move(fileName));
+}
+
+std::vector<FileDialogRequest> HeadlessDesktop::fileDialogs() const {
+    std::lock_guard lock(mutex_);
+    return fileDialogs_;
+}
+
+void HeadlessDesktop::answerNextPrinterSetup(bool accepted) {
+    std::lock_guard lock(mutex_);
+    printerAnswers_.push_back(accepted);
+}
+
+int HeadlessDesktop::printerSetups() const {
+    std::lock_guard lock(mutex_);
+    return printerSetups_;
+}
+
+std::vector<std::string> HeadlessDesktop::openedDocuments() const {
+    std::lock_guard lock(mutex_);
+    return documents_;
+}
+
+void HeadlessDesktop::shutDown() {
+    std::vector<std::shared_ptr<WindowInput>> inputs;
+    {
+        std::lock_guard lock(mutex_);
+        shuttingDown_ = true;
+        for (const auto& waiting : waiting_) {
+            if (!waiting->answer) {
+                waiting->answer = waiting->request.defaultButton;
+                ui_activity::inputGiven();
+            }
+        }
+        for (const auto& screen : screens_) {
+            if (screen->open) {
+                inputs.push_back(screen->input);
+            }
+        }
+    }
+    answered_.notify_all();
+    for (const auto& input : inputs) {
+        UserInput closeDown;
+        closeDown.kind = UserInput::Kind::CloseDown;
+        input->push(std::move(closeDown));
+    }
+    if (!ui_activity::waitForProcedures(0, kSettleLimit)) {
+        throw std::runtime_error("un procedimiento no terminó al cerrar el escritorio");
+    }
+}
+
+std::unique_ptr<WindowPeer> HeadlessDesktop::open(const WindowDescription& description,
+                                                  const std::vector<ControlState>& states,
+                                                  std::shared_ptr<WindowInput> input) {
+    auto screen = std::make_shared<HeadlessWindow::Screen>();
+    screen->description = description;
+    screen->title = description.title;
+    screen->input = std::move(input);
+    for (std::size_t i = 0; i < states.size() && i < description.controls.size(); ++i) {
+        screen->states[description.controls[i].id] = states[i];
+    }
+    std::lock_guard lock(mutex_);
+    screens_.push_back(screen);
+    return std::make_unique<HeadlessPeer>(mutex_, std::move(screen));
+}
+
+std::optional<std::string> HeadlessDesktop::askFileName(const FileDialogRequest& request) {
+    std::lock_guard lock(mutex_);
+    fileDialogs_.push_back(request);
+    if (fileAnswers_.empty()) {
+        return std::nullopt;
+    }
+    auto answer = std::move(fileAnswers_.front());
+    fileAnswers_.pop_front();
+    return answer;
+}
+
+bool HeadlessDesktop::askPrinterSetup() {
+    std::lock_guard lock(mutex_);
+    ++printerSetups_;
+    if (printerAnswers_.empty()) {
+        return false;
+    }
+    const bool accepted = printerAnswers_.front();
+    printerAnswers_.pop_front();
+    return accepted;
+}
+
+std::optional<FontChoice> HeadlessDesktop::askFont(const FontChoice& initial) {
+    return initial;
+}
+
+bool HeadlessDesktop::openDocument(const std::string& pathOrUrl) {
+    std::lock_guard lock(mutex_);
+    documents_.push_back(pathOrUrl);
+    return true;
+}
+
+}  // namespace zev

@@ -1,0 +1,53 @@
+#pragma once
+// What the screen hands a window: the user's actions and the events other threads post. The
+// window turns them into events on its procedure's thread.
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace zev {
+
+struct UserInput {
+    enum class Kind {
+        Typed,      // the user changed a control's value and left it (value in `text`)
+        Press,      // a button, a menu item or a toolbar button
+        Key,        // a key press with the focus on `control`
+        Focus,      // the user moved the focus to `control`
+        Close,      // the window's close box
+        CloseDown,  // the program is ending
+        Activate,   // the window became the active one
+        Deactivate,
+        Post,    // an event another thread posted (`code` on `control`)
+        Notify,  // a notification (`code`, parameter in `text`)
+    };
+    Kind kind = Kind::Press;
+    int control = 0;
+    int code = 0;  // the key of Key, the event of Post, the notification code of Notify
+    std::string text;
+    // Typed: the focus then moves on as after Tab, unless the procedure selects a control first.
+    bool leave = false;
+};
+
+// The queue between the screen (any thread) and a window's procedure thread. While the procedure
+// waits on it, its thread counts as waiting for the user (see ui_activity.h).
+class WindowInput {
+public:
+    // Ignored once the window has closed.
+    void push(UserInput input);
+    // Blocks until an input arrives; nullopt once closed.
+    std::optional<UserInput> take();
+    std::optional<UserInput> tryTake();
+    void close();
+    bool closed() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::deque<UserInput> inputs_;
+    bool closed_ = false;
+};
+
+}  // namespace zev

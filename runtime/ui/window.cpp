@@ -1,0 +1,574 @@
+#include "runtime/ui/window.h"
+
+#include <algorithm>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "runtime/core/bindings.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/control_value.h"
+
+namespace zev {
+namespace {
+
+constexpr int kFirstMenuId = 2001;
+
+// The windows of this thread, oldest first: only the last one takes input.
+thread_local std::vector<Window*> threadWindows;
+
+struct OpenWindow {
+    std::thread::id thread;
+    std::weak_ptr<WindowInput> input;
+};
+
+std::mutex registryMutex;
+std::vector<OpenWindow> registry;
+
+void registerWindow(const std::shared_ptr<WindowInput>& input) {
+    std::lock_guard lock(registryMutex);
+    std::erase_if(registry, [](const OpenWindow& w) { return w.input.expired(); });
+    registry.push_back({std::this_thread::get_id(), input});
+}
+
+void unregisterWindow(const std::shared_ptr<WindowInput>& input) {
+    std::lock_guard lock(registryMutex);
+    std::erase_if(registry, [&](const OpenWindow& w) {
+        return w.input.expired() || w.input.lock() == input;
+    });
+}
+
+void numberMenu(std::vector<MenuItem>& items, int& next, std::vector<int>& ids) {
+    for (auto& item : items) {
+        if (item.id == 0) {
+            item.id = next++;
+        }
+        ids.push_back(item.id);
+        numberMenu(item.items, next, ids);
+    }
+}
+
+// A required control is blank when its variable holds blanks or zero.
+bool isBlank(const ControlDescription& control, const ControlState& state) {
+    if (!control.use.empty()) {
+        if (const auto bound = Bindings::ofThisThread().find(control.use)) {
+            const Value value = bound->read();
+            return value.isText() ? value.asText().find_first_not_of(' ') == std::string::npos
+                                  : value.asNumber() == 0;
+        }
+    }
+    return state.value.find_first_not_of(' ') == std::string::npos;
+}
+
+}  // namespace
+
+Window::Window(WindowDescription description) : description_(std::move(description)) {
+    numberControls();
+    for (const auto& control : description_.controls) {
+        ControlState state;
+        state.text = control.text;
+        state.hidden = control.hidden;
+        state.disabled = control.disabled;
+        state.readOnly = control.readOnly;
+        state.fontWeight = control.fontWeight;
+        state.background = control.background;
+        state.choices = control.choices;
+        state.at = control.at;
+        states_.push_back(std::move(state));
+    }
+    restoreBackground_.resize(states_.size());
+    restoreWeight_.resize(states_.size(), 400);
+    display();
+    if (!threadWindows.empty()) {
+        threadWindows.back()->peer_->setInert(true);
+    }
+    peer_ = currentDesktop()->open(description_, states_, input_);
+    threadWindows.push_back(this);
+    registerWindow(input_);
+    open_ = true;
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        if (focusable(i)) {
+            focus_ = description_.controls[i].id;
+            highlight(i, true);
+            peer_->setFocus(focus_);
+            break;
+        }
+    }
+    post(kEventOpenWindow);
+    post(kEventFirstShown);
+}
+
+Window::~Window() {
+    close();
+}
+
+void Window::numberControls() {
+    int next = 1;
+    for (auto& control : description_.controls) {
+        if (control.id == 0) {
+            control.id = next;
+        }
+        next = std::max(next, control.id) + 1;
+    }
+    int nextMenu = kFirstMenuId;
+    numberMenu(description_.menu, nextMenu, menuIds_);
+}
+
+void Window::close() {
+    if (!open_) {
+        return;
+    }
+    open_ = false;
+    input_->close();
+    unregisterWindow(input_);
+    peer_.reset();
+    const bool wasActive = !threadWindows.empty() && threadWindows.back() == this;
+    std::erase(threadWindows, this);
+    if (wasActive && !threadWindows.empty()) {
+        threadWindows.back()->peer_->setInert(false);
+    }
+}
+
+int Window::control(std::string_view name) const {
+    for (const auto& control : description_.controls) {
+        if (text::compareNoCase(control.name, name) == 0) {
+            return control.id;
+        }
+    }
+    for (const auto& button : description_.toolbar) {
+        if (text::compareNoCase(button.name, name) == 0) {
+            return button.id;
+        }
+    }
+    int found = 0;
+    auto search = [&](const auto& self, const std::vector<MenuItem>& items) -> void {
+        for (const auto& item : items) {
+            if (found == 0 && text::compareNoCase(item.name, name) == 0) {
+                found = item.id;
+            }
+            self(self, item.items);
+        }
+    };
+    search(search, description_.menu);
+    return found;
+}
+
+std::size_t Window::indexOf(int control) const {
+    for (std::size_t i = 0; i < description_.controls.size(); ++i) {
+        if (description_.controls[i].id == control) {
+            return i;
+        }
+    }
+    return states_.size();
+}
+
+const ControlDescription* Window::describe(int control) const {
+    const std::size_t index = indexOf(control);
+    return index < states_.size() ? &description_.controls[index] : nullptr;
+}
+
+const ControlState& Window::state(int control) const {
+    const std::size_t index = indexOf(control);
+    if (index >= states_.size()) {
+        throw std::out_of_range("the window has no control " + std::to_string(control));
+    }
+    return states_[index];
+}
+
+bool Window::isMenuItem(int id) const {
+    return std::find(menuIds_.begin(), menuIds_.end(), id) != menuIds_.end();
+}
+
+Event Window::accept() {
+    while (open_) {
+        display();
+        if (!pending_.empty()) {
+            Pending next = pending_.front();
+            pending_.pop_front();
+            if (!next.leave) {
+                return next.event;
+            }
+            if (next.selectsWhenPosted == selects_ && focus_ == next.event.control) {
+                focusNext();
+            }
+            continue;
+        }
+        if (validating_) {
+            if (const auto event = nextValidation()) {
+                return *event;
+            }
+            continue;
+        }
+        const auto input = input_->take();
+        if (!input) {
+            break;
+        }
+        translate(*input);
+    }
+    return {};
+}
+
+void Window::post(int code, int control) {
+    pending_.push_back({Event{code, control, 0}});
+}
+
+void Window::translate(const UserInput& input) {
+    using Kind = UserInput::Kind;
+    switch (input.kind) {
+        case Kind::Typed:
+            typed(input.control, input.text, input.leave);
+            break;
+        case Kind::Press:
+            if (indexOf(input.control) < states_.size() || isMenuItem(input.control) ||
+                (input.control >= 3001 && input.control <= 3013)) {
+                post(kEventAccepted, input.control);
+            }
+            break;
+        case Kind::Key:
+            if (alertKeys_.contains(input.code)) {
+                pending_.push_back({Event{kEventAlertKey, focus_, input.code}});
+            } else if (input.code == kKeyTab) {
+                focusNext();
+            } else if (input.code == kKeyEnter) {
+                // Enter moves on like Tab, except in a text of several lines.
+                const auto* focused = describe(focus_);
+                if (focused == nullptr || focused->kind != ControlKind::Text) {
+                    focusNext();
+                }
+            } else if (input.code == kKeyEscape) {
+                post(kEventCloseWindow);
+            }
+            break;
+        case Kind::Focus:
+            if (input.control != focus_ && indexOf(input.control) < states_.size()) {
+                moveFocus(input.control);
+            }
+            break;
+        case Kind::Close:
+            post(kEventCloseWindow);
+            break;
+        case Kind::CloseDown:
+            post(kEventCloseDown);
+            break;
+        case Kind::Activate:
+            post(kEventGainFocus);
+            break;
+        case Kind::Deactivate:
+            post(kEventLoseFocus);
+            break;
+        case Kind::Post:
+            post(input.code, input.control);
+            break;
+        case Kind::Notify:
+            notification_ = input.text;
+            notificationCode_ = input.code;
+            post(kEventNotify);
+            break;
+    }
+}
+
+void Window::typed(int control, const std::string& text, bool leave) {
+    const std::size_t index = indexOf(control);
+    if (index >= states_.size() || !focusable(index)) {
+        return;
+    }
+    if (focus_ != control) {
+        moveFocus(control);
+    }
+    const auto& described = description_.controls[index];
+    std::vector<std::string> choices = states_[index].choices;
+    if (described.kind == ControlKind::Option) {
+        for (const auto& radio : description_.controls) {
+            if (radio.kind == ControlKind::Radio &&
+                text::compareNoCase(radio.parent, described.name) == 0) {
+                choices.push_back(radio.value.empty() ? radio.text : radio.value);
+            }
+        }
+    }
+    const auto bound =
+        described.use.empty() ? std::nullopt : Bindings::ofThisThread().find(described.use);
+    const bool textVariable = !bound || bound->isMemo() || bound->type() == FieldType::Text;
+    const TypedValue value = readTyped(described, text, choices, textVariable);
+    if (!value.ok) {
+        rejectReason_ = value.reason;
+        states_[index].value = text;
+        changed(index);
+        post(kEventRejected, control);
+        return;
+    }
+    if (bound) {
+        bound->write(value.value);
+    }
+    states_[index].value = value.shown;
+    changed(index);
+    post(kEventAccepted, control);
+    if (leave) {
+        pending_.push_back({Event{kEventNone, control, 0}, true, selects_});
+    }
+}
+
+std::optional<Event> Window::nextValidation() {
+    while (validationCursor_ < states_.size()) {
+        const std::size_t index = validationCursor_++;
+        const auto& control = description_.controls[index];
+        if (!takesValue(control.kind) || states_[index].hidden || states_[index].disabled) {
+            continue;
+        }
+        if (control.required && isBlank(control, states_[index])) {
+            select(control.id);  // ends the validation at the refused control
+            return std::nullopt;
+        }
+        return Event{kEventAccepted, control.id, 0};
+    }
+    validating_ = false;
+    return Event{kEventCompleted, 0, 0};
+}
+
+void Window::validateAll() {
+    validating_ = true;
+    validationCursor_ = 0;
+}
+
+void Window::select(int control) {
+    validating_ = false;
+    ++selects_;
+    if (indexOf(control) >= states_.size()) {
+        return;
+    }
+    moveFocus(control);
+}
+
+void Window::moveFocus(int control) {
+    const std::size_t from = indexOf(focus_);
+    if (from < states_.size()) {
+        highlight(from, false);
+    }
+    focus_ = control;
+    highlight(indexOf(control), true);
+    if (peer_) {
+        peer_->setFocus(control);
+    }
+    post(kEventSelected, control);
+}
+
+void Window::focusNext() {
+    const std::size_t count = states_.size();
+    const std::size_t from = indexOf(focus_);
+    for (std::size_t step = 1; step <= count; ++step) {
+        const std::size_t index = (from < count ? from + step : step - 1) % count;
+        if (focusable(index) && !description_.controls[index].skip) {
+            if (description_.controls[index].id != focus_) {
+                moveFocus(description_.controls[index].id);
+            }
+            return;
+        }
+    }
+}
+
+bool Window::focusable(std::size_t index) const {
+    switch (description_.controls[index].kind) {
+        case ControlKind::Prompt:
+        case ControlKind::Group:
+        case ControlKind::Sheet:
+        case ControlKind::Tab:
+        case ControlKind::Image:
+        case ControlKind::Progress:
+        case ControlKind::Radio:
+            return false;
+        default:
+            return !states_[index].hidden && !states_[index].disabled;
+    }
+}
+
+// The control with the focus is bold on light blue while it can be typed into.
+void Window::highlight(std::size_t index, bool on) {
+    if (index >= states_.size()) {
+        return;
+    }
+    auto& state = states_[index];
+    if (on) {
+        if (!takesTypedValue(description_.controls[index].kind) || state.readOnly ||
+            state.disabled || state.highlighted) {
+            return;
+        }
+        restoreBackground_[index] = state.background;
+        restoreWeight_[index] = state.fontWeight;
+        state.background = kFocusBackground;
+        state.fontWeight = kFocusWeight;
+        state.highlighted = true;
+    } else {
+        if (!state.highlighted) {
+            return;
+        }
+        state.background = restoreBackground_[index];
+        state.fontWeight = restoreWeight_[index];
+        state.highlighted = false;
+    }
+    changed(index);
+}
+
+void Window::changed(std::size_t index) {
+    if (peer_) {
+        peer_->update(description_.controls[index].id, states_[index]);
+    }
+}
+
+void Window::display(int control) {
+    auto& bindings = Bindings::ofThisThread();
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        const auto& described = description_.controls[i];
+        if (described.use.empty() || (control != 0 && described.id != control)) {
+            continue;
+        }
+        const auto bound = bindings.find(described.use);
+        if (!bound) {
+            continue;
+        }
+        std::string shown = shownValue(described, bound->read());
+        if (shown != states_[i].value) {
+            states_[i].value = std::move(shown);
+            changed(i);
+        }
+    }
+}
+
+void Window::beep() {
+    if (peer_) {
+        peer_->beep();
+    }
+}
+
+void Window::setHidden(int control, bool hidden) {
+    const std::size_t index = indexOf(control);
+    if (index < states_.size() && states_[index].hidden != hidden) {
+        states_[index].hidden = hidden;
+        changed(index);
+    }
+}
+
+void Window::setDisabled(int control, bool disabled) {
+    const std::size_t index = indexOf(control);
+    if (index < states_.size() && states_[index].disabled != disabled) {
+        if (disabled) {
+            highlight(index, false);
+        }
+        states_[index].disabled = disabled;
+        changed(index);
+    }
+}
+
+void Window::setReadOnly(int control, bool readOnly) {
+    const std::size_t index = indexOf(control);
+    if (index < states_.size() && states_[index].readOnly != readOnly) {
+        if (readOnly) {
+            highlight(index, false);
+        }
+        states_[index].readOnly = readOnly;
+        changed(index);
+    }
+}
+
+// While a control wears the focus highlight, its own look is kept for when the focus leaves.
+void Window::setFontWeight(int control, int weight) {
+    const std::size_t index = indexOf(control);
+    if (index >= states_.size()) {
+        return;
+    }
+    if (states_[index].highlighted) {
+        restoreWeight_[index] = weight;
+        return;
+    }
+    states_[index].fontWeight = weight;
+    changed(index);
+}
+
+void Window::setBackground(int control, std::optional<Rgb> background) {
+    const std::size_t index = indexOf(control);
+    if (index >= states_.size()) {
+        return;
+    }
+    if (states_[index].highlighted) {
+        restoreBackground_[index] = background;
+        return;
+    }
+    states_[index].background = background;
+    changed(index);
+}
+
+void Window::setText(int control, std::string text) {
+    const std::size_t index = indexOf(control);
+    if (index < states_.size() && states_[index].text != text) {
+        states_[index].text = std::move(text);
+        changed(index);
+    }
+}
+
+void Window::setChoices(int control, std::vector<std::string> choices) {
+    const std::size_t index = indexOf(control);
+    if (index < states_.size()) {
+        states_[index].choices = std::move(choices);
+        changed(index);
+    }
+}
+
+void Window::setGeometry(int control, Rect at) {
+    const std::size_t index = indexOf(control);
+    if (index < states_.size() && !(states_[index].at == at)) {
+        states_[index].at = at;
+        changed(index);
+    }
+}
+
+void Window::setTitle(std::string title) {
+    description_.title = std::move(title);
+    if (peer_) {
+        peer_->setTitle(description_.title);
+    }
+}
+
+void Window::setMenuItemDisabled(int item, bool disabled) {
+    if (peer_) {
+        peer_->setMenuItemDisabled(item, disabled);
+    }
+}
+
+void Window::setToolbarButtonDisabled(int button, bool disabled) {
+    if (peer_) {
+        peer_->setToolbarButtonDisabled(button, disabled);
+    }
+}
+
+void Window::arrange(StandardAction action) {
+    if (peer_) {
+        peer_->arrange(action);
+    }
+}
+
+void postEvent(const std::shared_ptr<WindowInput>& window, int code, int control) {
+    UserInput input;
+    input.kind = UserInput::Kind::Post;
+    input.code = code;
+    input.control = control;
+    window->push(std::move(input));
+}
+
+void closeDownOtherThreads() {
+    std::vector<std::shared_ptr<WindowInput>> targets;
+    {
+        std::lock_guard lock(registryMutex);
+        for (const auto& window : registry) {
+            if (window.thread != std::this_thread::get_id()) {
+                if (auto input = window.input.lock()) {
+                    targets.push_back(std::move(input));
+                }
+            }
+        }
+    }
+    for (const auto& input : targets) {
+        UserInput closeDown;
+        closeDown.kind = UserInput::Kind::CloseDown;
+        input->push(std::move(closeDown));
+    }
+}
+
+}  // namespace zev

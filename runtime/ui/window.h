@@ -1,0 +1,126 @@
+#pragma once
+// A window as its procedure sees it: opened from a description on the procedure's thread, it
+// turns what the user does into events in the order the window manager relies on, shows bound
+// variables through their pictures and writes typed values back into them.
+//
+// Every member is called on the thread that opened the window, except input(), whose queue
+// any thread may post to. A window opened while an earlier window of the same thread is open
+// makes the earlier one inert until it closes; other threads' windows are not affected.
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/ui/control_state.h"
+#include "runtime/ui/desktop.h"
+#include "runtime/ui/event.h"
+#include "runtime/ui/user_input.h"
+#include "runtime/ui/window_description.h"
+
+namespace zev {
+
+// The background and weight of the control that has the focus.
+inline constexpr Rgb kFocusBackground{202, 233, 253};
+inline constexpr int kFocusWeight = 700;
+
+class Window {
+public:
+    explicit Window(WindowDescription description);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    const WindowDescription& description() const { return description_; }
+    // The control's number, or 0 when the window has no control (or menu item) of that name.
+    int control(std::string_view name) const;
+    const ControlDescription* describe(int control) const;
+    bool isOpen() const { return open_; }
+
+    // The next event; kEventNone once the window has closed.
+    Event accept();
+    // Queues an event for this window (from its own thread).
+    void post(int code, int control = 0);
+    // Where other threads post to this window.
+    std::shared_ptr<WindowInput> input() const { return input_; }
+    // The parameter of the last notification event.
+    const std::string& notification() const { return notification_; }
+    int notificationCode() const { return notificationCode_; }
+
+    // Shows the bound variables again (all controls for 0).
+    void display(int control = 0);
+    // Gives a control the focus; it receives the selected event. Ends a running validation.
+    void select(int control);
+    int focus() const { return focus_; }
+    // Accepts every value control in tab order, then completes; stops at the first refusal.
+    void validateAll();
+    bool validating() const { return validating_; }
+    void addAlertKey(int key) { alertKeys_.insert(key); }
+    void beep();
+    void close();
+
+    // Properties.
+    const ControlState& state(int control) const;
+    void setHidden(int control, bool hidden);
+    void setDisabled(int control, bool disabled);
+    void setReadOnly(int control, bool readOnly);
+    void setFontWeight(int control, int weight);
+    void setBackground(int control, std::optional<Rgb> background);
+    void setText(int control, std::string text);
+    void setChoices(int control, std::vector<std::string> choices);
+    void setGeometry(int control, Rect at);
+    void setTitle(std::string title);
+    void setMenuItemDisabled(int item, bool disabled);
+    void setToolbarButtonDisabled(int button, bool disabled);
+    void arrange(StandardAction action);
+    // Why the last typed value was refused (for the rejected event).
+    const std::string& rejectReason() const { return rejectReason_; }
+
+private:
+    struct Pending {
+        Event event;
+        // Moves the focus on from `event.control` unless a control was selected since.
+        bool leave = false;
+        unsigned selectsWhenPosted = 0;
+    };
+
+    std::size_t indexOf(int control) const;
+    void numberControls();
+    void translate(const UserInput& input);
+    void typed(int control, const std::string& text, bool leave);
+    std::optional<Event> nextValidation();
+    void moveFocus(int control);
+    void focusNext();
+    void highlight(std::size_t index, bool on);
+    void changed(std::size_t index);
+    bool focusable(std::size_t index) const;
+    bool isMenuItem(int id) const;
+
+    WindowDescription description_;
+    std::vector<ControlState> states_;
+    std::vector<std::optional<Rgb>> restoreBackground_;  // under the focus highlight
+    std::vector<int> restoreWeight_;
+    std::vector<int> menuIds_;
+    std::shared_ptr<WindowInput> input_ = std::make_shared<WindowInput>();
+    std::unique_ptr<WindowPeer> peer_;
+    std::deque<Pending> pending_;
+    std::set<int> alertKeys_;
+    std::string rejectReason_;
+    std::string notification_;
+    int notificationCode_ = 0;
+    int focus_ = 0;
+    unsigned selects_ = 0;
+    bool validating_ = false;
+    std::size_t validationCursor_ = 0;
+    bool open_ = false;
+};
+
+// Posts an event to a window of another thread.
+void postEvent(const std::shared_ptr<WindowInput>& window, int code, int control = 0);
+// Sends the close-down event to every open window of every thread but the calling one.
+void closeDownOtherThreads();
+
+}  // namespace zev
