@@ -132,6 +132,11 @@ void HeadlessWindow::give(UserInput input) {
         if (!screen_->open) {
             throw std::logic_error("la ventana \"" + screen_->title + "\" ya está cerrada");
         }
+        if (std::any_of(desktop_->waiting_.begin(), desktop_->waiting_.end(),
+                        [](const auto& waiting) { return !waiting->answer; })) {
+            throw std::logic_error("un mensaje espera una respuesta antes que la ventana \"" +
+                                   screen_->title + "\"");
+        }
         if (screen_->inert) {
             throw std::logic_error("la ventana \"" + screen_->title +
                                    "\" espera a otra ventana de su procedimiento");

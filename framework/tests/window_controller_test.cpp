@@ -1,0 +1,347 @@
+#include "framework/window_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <list>
+#include <mutex>
+
+#include "framework/tests/table_fixture.h"
+#include "runtime/ui/headless_desktop.h"
+#include "runtime/ui/procedure_thread.h"
+#include "runtime/ui/ui_activity.h"
+
+namespace zev {
+namespace {
+
+using testing::ManagedTable;
+
+#define ZEV_SERIE_FIELDS(F) \
+    F(ID, Long, 4)          \
+    F(NOMBRE, Text, 30)     \
+    F(CIUDAD, Text, 20)
+ZEV_DECLARE_RECORD(SerieRecord, "SER", ZEV_SERIE_FIELDS, ZEV_NO_MEMOS)
+constexpr std::size_t kNombre = 1;
+
+const TableDefinition& series() {
+    static const TableDefinition table(
+        "Series", "series.tps", SerieRecord::layout(),
+        {
+            {"SER:CLAVEID", {"SER:ID"}, true, true, "Por Id", 1},
+            {"SER:CLAVENOMBRE", {"SER:NOMBRE"}, true, false, "Por Nombre"},
+        });
+    return table;
+}
+
+enum Control : int { kId = 1, kNombreEntry, kCiudadEntry, kOk, kCancel, kSave };
+
+WindowDescription serieWindow() {
+    WindowDescription w;
+    w.title = "Ficha de Serie";
+    w.procedure = "FichaSerie";
+    auto entry = [](int id, std::string name, std::string use, std::string picture) {
+        ControlDescription c;
+        c.id = id;
+        c.name = std::move(name);
+        c.use = std::move(use);
+        c.picture = std::move(picture);
+        return c;
+    };
+    w.controls = {entry(kId, "?SER:ID", "SER:ID", "@n_6"),
+                  entry(kNombreEntry, "?SER:NOMBRE", "SER:NOMBRE", "@s30"),
+                  entry(kCiudadEntry, "?SER:CIUDAD", "SER:CIUDAD", "@s20")};
+    w.controls[0].readOnly = true;
+    for (auto [id, name] : {std::pair{kOk, "?OK"}, {kCancel, "?Cancel"}, {kSave, "?Save"}}) {
+        ControlDescription button;
+        button.id = id;
+        button.name = name;
+        button.kind = ControlKind::Button;
+        w.controls.push_back(button);
+    }
+    return w;
+}
+
+// A small form over Series written the way the program's forms are.
+class SerieForm : public WindowController {
+public:
+    SerieForm(ErrorManager& errors, RelationManager& series, const RecordRef& buffer)
+        : WindowController(errors), series_(series), buffer_(buffer) {}
+
+    Level Init() override {
+        WindowController::Init();
+        errors.EnterProcedure("FichaSerie");
+        Bindings::ofThisThread().bindRecord(buffer_);
+        firstField = kNombreEntry;
+        historyKey = kKeyDitto;
+        AddDittoTable(buffer_);
+        AddDittoField(kNombreEntry, kNombre);
+        AttachToolbar(toolbar_);
+        AddCancelButton(kCancel);
+        series_.Open();
+        primary = &series_;
+        if (request != Request::View) {
+            changeAction = 2;
+            cancelAction = kCancelAsks;
+            okControl = kOk;
+            saveControl = kSave;
+            if (PrepareUpdate() != Level::Done) {
+                return kEndLoop;
+            }
+        }
+        Open(serieWindow());
+        toolbar_.SetTarget(window(), 0);
+        RegisterKeys();
+        return Level::Done;
+    }
+    Level Release() override {
+        if (!dead) {
+            series_.Close();
+            errors.LeaveProcedure("FichaSerie");
+        }
+        return WindowController::Release();
+    }
+
+private:
+    RelationManager& series_;
+    RecordRef buffer_;
+    ToolbarManager toolbar_;
+};
+
+struct Row {
+    std::int32_t id;
+    std::string nombre;
+    bool operator==(const Row&) const = default;
+};
+
+class WindowControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousEnd_ = setProgramEndHandler(
+            [](std::string_view message) { throw testing::ProgramEnded{std::string(message)}; });
+        seed({{1, "UNO"}, {2, "DOS"}});
+    }
+    void TearDown() override {
+        desktop->uninstall();
+        setProgramEndHandler(previousEnd_);
+    }
+
+    void seed(const std::vector<Row>& rows) {
+        ManagedTable<SerieRecord> t(series(), folder.path(), errors);
+        ASSERT_EQ(t.manager.Open(), Level::Done);
+        for (const auto& row : rows) {
+            t.buffer.clear();
+            t.buffer->ID = row.id;
+            t.buffer->NOMBRE = row.nombre;
+            ASSERT_EQ(t.manager.Insert(), Level::Done);
+        }
+        t.manager.Close();
+    }
+
+    std::vector<Row> rows() {
+        ManagedTable<SerieRecord> t(series(), folder.path(), errors);
+        std::vector<Row> found;
+        t.manager.Open();
+        t.manager.Driver().setToStart(0);
+        while (t.manager.NextQuiet() == Level::Done) {
+            found.push_back({t.buffer->ID, t.buffer->NOMBRE.str()});
+        }
+        t.manager.Close();
+        return found;
+    }
+
+    // Runs the form on a procedure thread of its own, as the program does: the record with
+    // `id` is loaded first for a change, delete or view; an insert numbers a new record first
+    // when `numbered`.
+    void run(Request request, std::int32_t id = 0, bool numbered = false) {
+        ASSERT_TRUE(startProcedure("FichaSerie", 25000, [this, request, id, numbered] {
+            ManagedTable<SerieRecord> t(series(), folder.path(), errors);
+            RelationManager relation(t.manager);
+            t.manager.Open();
+            if (id != 0) {
+                t.buffer->ID = id;
+                t.manager.Fetch(0);
+            } else if (numbered) {
+                t.manager.PrepareRecord();
+                t.manager.AssignAutoNumber();
+            }
+            SerieForm form(errors, relation, t.buffer.ref());
+            form.request = request;
+            const Response outcome = form.Execute();
+            t.manager.Close();
+            std::lock_guard lock(mutex_);
+            response_ = outcome;
+        }));
+        desktop->settle();
+    }
+
+    Response finished() {
+        EXPECT_TRUE(ui_activity::waitForProcedures(0, std::chrono::seconds(30)));
+        std::lock_guard lock(mutex_);
+        return response_;
+    }
+
+    std::vector<std::string> titlesShown() const {
+        std::vector<std::string> titles;
+        for (const auto& m : desktop->shownMessages()) {
+            titles.push_back(m.title);
+        }
+        return titles;
+    }
+
+    zev::testing::TestFolder folder;
+    ErrorManager errors{folder.path()};
+    std::shared_ptr<HeadlessDesktop> desktop = HeadlessDesktop::install();
+    std::mutex mutex_;
+    Response response_ = Response::None;
+
+private:
+    ProgramEndHandler previousEnd_;
+};
+
+TEST_F(WindowControllerTest, InsertSavesTheTypedRecordAndCloses) {
+    run(Request::Insert);
+    auto form = desktop->window("Ficha de Serie");
+    EXPECT_EQ(form.focused(), "?SER:NOMBRE");
+    form.set("?SER:NOMBRE", "TRES");
+    form.press("?OK");
+    EXPECT_EQ(finished(), Response::Completed);
+    EXPECT_EQ(rows(), (std::vector<Row>{{1, "UNO"}, {2, "DOS"}, {3, "TRES"}}));
+    EXPECT_TRUE(desktop->shownMessages().empty());
+}
+
+TEST_F(WindowControllerTest, ChangeWritesOnlyAChangedRecord) {
+    run(Request::Change, 2);
+    auto form = desktop->window("FichaSerie");
+    EXPECT_EQ(form.shown("?SER:NOMBRE"), "DOS");
+    form.set("?SER:NOMBRE", "DOS BIS");
+    form.press("?OK");
+    EXPECT_EQ(finished(), Response::Completed);
+    EXPECT_EQ(rows(), (std::vector<Row>{{1, "UNO"}, {2, "DOS BIS"}}));
+
+    run(Request::Change, 1);  // OK on an unchanged record writes nothing
+    desktop->window("FichaSerie").press("?OK");
+    finished();
+    EXPECT_EQ(rows(), (std::vector<Row>{{1, "UNO"}, {2, "DOS BIS"}}));
+    EXPECT_TRUE(desktop->shownMessages().empty());
+}
+
+TEST_F(WindowControllerTest, DeleteConfirmsOnceAndNeverShowsTheForm) {
+    for (const unsigned answer : {unsigned{kButtonNo}, unsigned{kButtonYes}}) {
+        desktop->answerNext(answer);
+        run(Request::Delete, 1);
+        EXPECT_EQ(finished(), answer == kButtonYes ? Response::Completed : Response::Cancelled);
+        EXPECT_FALSE(desktop->isOpen("FichaSerie"));
+    }
+    EXPECT_EQ(titlesShown(), (std::vector<std::string>{"Confirmar Borrado", "Confirmar Borrado"}));
+    EXPECT_EQ(rows(), (std::vector<Row>{{2, "DOS"}}));
+}
+
+TEST_F(WindowControllerTest, ViewClosesWithoutWritingOrAsking) {
+    run(Request::View, 1);
+    auto form = desktop->window("FichaSerie");
+    form.set("?SER:NOMBRE", "OTRO");
+    form.press("?Cancel");
+    EXPECT_EQ(finished(), Response::Cancelled);
+    EXPECT_TRUE(desktop->shownMessages().empty());
+    EXPECT_EQ(rows(), (std::vector<Row>{{1, "UNO"}, {2, "DOS"}}));
+}
+
+TEST_F(WindowControllerTest, CancellingAskOnlyWhenTheRecordChangedAndNoKeepsEveryValue) {
+    run(Request::Change, 1);
+    desktop->window("FichaSerie").press("?Cancel");
+    EXPECT_EQ(finished(), Response::Cancelled);
+    EXPECT_TRUE(desktop->shownMessages().empty());
+
+    run(Request::Change, 1);
+    auto form = desktop->window("FichaSerie");
+    form.set("?SER:NOMBRE", "CAMBIADO");
+    form.set("?SER:CIUDAD", "SALTO");
+    desktop->answerNext(kButtonNo);
+    form.press("?Cancel");
+    EXPECT_EQ(titlesShown(), std::vector<std::string>{"Cambios no seran Realizados!"});
+    ASSERT_TRUE(form.isOpen());
+    EXPECT_EQ(form.shown("?SER:NOMBRE"), "CAMBIADO");
+    EXPECT_EQ(form.shown("?SER:CIUDAD"), "SALTO");
+    EXPECT_EQ(form.focused(), "?SER:NOMBRE");
+    desktop->answerNext(kButtonYes);
+    form.close();
+    EXPECT_EQ(finished(), Response::Cancelled);
+    EXPECT_EQ(rows(), (std::vector<Row>{{1, "UNO"}, {2, "DOS"}}));
+}
+
+TEST_F(WindowControllerTest, AfterSaveAndStayCancelAsksOnlyAboutLaterChanges) {
+    run(Request::Insert, 0, true);
+    auto form = desktop->window("FichaSerie");
+    form.set("?SER:NOMBRE", "TRES");
+    form.press("?Save");
+    EXPECT_TRUE(form.isOpen());
+    EXPECT_EQ(rows(), (std::vector<Row>{{1, "UNO"}, {2, "DOS"}, {3, "TRES"}}));
+    form.press("?Cancel");  // nothing changed since the save: no question
+    EXPECT_TRUE(desktop->shownMessages().empty());
+    finished();
+    EXPECT_EQ(rows(), (std::vector<Row>{{1, "UNO"}, {2, "DOS"}, {3, "TRES"}}));
+}
+
+TEST_F(WindowControllerTest, AnAbandonedNumberedInsertRemovesItsPlaceholder) {
+    run(Request::Insert, 0, true);
+    EXPECT_EQ(rows().size(), 3u);  // the numbered placeholder
+    auto form = desktop->window("FichaSerie");
+    EXPECT_EQ(form.shown("?SER:ID"), "     3");
+    form.press("?Cancel");
+    EXPECT_EQ(finished(), Response::Cancelled);
+    EXPECT_EQ(rows(), (std::vector<Row>{{1, "UNO"}, {2, "DOS"}}));
+}
+
+TEST_F(WindowControllerTest, AFailedSaveKeepsTheFormOpenAtTheFirstField) {
+    run(Request::Insert);
+    auto form = desktop->window("FichaSerie");
+    form.set("?SER:NOMBRE", "UNO");  // the name key is unique
+    form.set("?SER:CIUDAD", "ROCHA");
+    desktop->answerNext(kButtonOk);
+    form.press("?OK");
+    ASSERT_TRUE(form.isOpen());
+    EXPECT_EQ(desktop->shownMessages().size(), 1u);
+    EXPECT_EQ(form.focused(), "?SER:NOMBRE");
+    EXPECT_EQ(form.shown("?SER:CIUDAD"), "ROCHA");
+    form.set("?SER:NOMBRE", "CUATRO");
+    form.press("?OK");
+    EXPECT_EQ(finished(), Response::Completed);
+    EXPECT_EQ(rows().back(), (Row{3, "CUATRO"}));
+}
+
+TEST_F(WindowControllerTest, DittoPutsBackTheValueOfTheLastCompletedRecord) {
+    run(Request::Change, 1);
+    auto first = desktop->window("FichaSerie");
+    first.set("?SER:NOMBRE", "PRIMERO");
+    first.press("?Save");  // completes the record: it becomes the history
+    first.set("?SER:NOMBRE", "SEGUNDO");
+    first.focus("?SER:NOMBRE");
+    first.pressKey(kKeyDitto);
+    EXPECT_EQ(first.shown("?SER:NOMBRE"), "PRIMERO");
+    first.set("?SER:NOMBRE", "OTRO");
+    first.focus("?SER:NOMBRE");
+    desktop->pressToolbarButton(kToolbarDitto);
+    EXPECT_EQ(first.shown("?SER:NOMBRE"), "PRIMERO");
+    EXPECT_TRUE(first.toolbarButtonDisabled(kToolbarInsert));
+    EXPECT_FALSE(first.toolbarButtonDisabled(kToolbarDitto));
+    first.press("?OK");
+    finished();
+}
+
+TEST_F(WindowControllerTest, TwoWindowsOfTheSameFormOnTwoThreadsKeepTheirOwnRecords) {
+    run(Request::Change, 1);
+    run(Request::Change, 2);
+    EXPECT_EQ(desktop->openCount("FichaSerie"), 2u);
+    auto second = desktop->window("FichaSerie");  // the most recent
+    EXPECT_EQ(second.shown("?SER:NOMBRE"), "DOS");
+    second.set("?SER:NOMBRE", "DOS NUEVO");
+    second.press("?OK");
+    auto first = desktop->window("FichaSerie");
+    EXPECT_EQ(first.shown("?SER:NOMBRE"), "UNO");
+    first.set("?SER:NOMBRE", "UNO NUEVO");
+    first.press("?OK");
+    finished();
+    EXPECT_EQ(rows(), (std::vector<Row>{{1, "UNO NUEVO"}, {2, "DOS NUEVO"}}));
+}
+
+}  // namespace
+}  // namespace zev
