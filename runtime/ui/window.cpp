@@ -22,6 +22,9 @@ struct OpenWindow {
     std::weak_ptr<WindowInput> input;
 };
 
+std::mutex iconMutex;
+std::string iconOfProgram;
+
 std::mutex registryMutex;
 std::vector<OpenWindow> registry;
 
@@ -63,6 +66,9 @@ bool isBlank(const ControlDescription& control, const ControlState& state) {
 }  // namespace
 
 Window::Window(WindowDescription description) : description_(std::move(description)) {
+    if (description_.icon.empty()) {
+        description_.icon = programIcon();
+    }
     numberControls();
     for (const auto& control : description_.controls) {
         ControlState state;
@@ -542,6 +548,16 @@ void Window::arrange(StandardAction action) {
     if (peer_) {
         peer_->arrange(action);
     }
+}
+
+void setProgramIcon(std::string icon) {
+    std::lock_guard lock(iconMutex);
+    iconOfProgram = std::move(icon);
+}
+
+std::string programIcon() {
+    std::lock_guard lock(iconMutex);
+    return iconOfProgram;
 }
 
 void postEvent(const std::shared_ptr<WindowInput>& window, int code, int control) {

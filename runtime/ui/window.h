@@ -118,6 +118,10 @@ private:
     bool open_ = false;
 };
 
+// The icon of every window that names none of its own.
+void setProgramIcon(std::string icon);
+std::string programIcon();
+
 // Posts an event to a window of another thread.
 void postEvent(const std::shared_ptr<WindowInput>& window, int code, int control = 0);
 // Sends the close-down event to every open window of every thread but the calling one.

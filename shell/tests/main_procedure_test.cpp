@@ -1,0 +1,160 @@
+#include "shell/main_procedure.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "dictionary/globals.h"
+#include "runtime/core/current_folder.h"
+#include "runtime/ui/drag_setting.h"
+#include "runtime/ui/headless_desktop.h"
+#include "runtime/ui/procedure_thread.h"
+#include "runtime/ui/ui_activity.h"
+#include "shell/attachments.h"
+#include "shell/help_window.h"
+#include "shell/main_frame.h"
+#include "testsupport/test_folder.h"
+
+namespace zev {
+namespace {
+
+// The desktop's dragging setting, remembering each change and whether the frame was open then.
+class RecordedDragSetting : public DragSetting {
+public:
+    RecordedDragSetting(bool on, HeadlessDesktop& desktop) : on_(on), desktop_(desktop) {}
+    bool fullWindows() const override { return on_; }
+    void setFullWindows(bool on) override {
+        on_ = on;
+        std::lock_guard lock(mutex_);
+        changes_.push_back(std::string(on ? "on" : "off") +
+                           (desktop_.isOpen(kMainFrameTitle) ? " with frame" : " without frame"));
+    }
+    std::vector<std::string> changes() const {
+        std::lock_guard lock(mutex_);
+        return changes_;
+    }
+
+private:
+    bool on_;
+    HeadlessDesktop& desktop_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> changes_;
+};
+
+std::string fileText(const std::filesystem::path& path) {
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    return text.str();
+}
+
+class MainProcedureTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        desktop->uninstall();
+        installDragSetting(nullptr);
+    }
+    HeadlessWindow startProgram() {
+        ProgramFolders folders{folder.path(), std::filesystem::path(ZEV_SOURCE_DIR) / "data"};
+        EXPECT_TRUE(startProcedure("Main", 0, [folders] { mainProcedure(folders); }));
+        desktop->settle();
+        return desktop->window(kMainFrameTitle);
+    }
+    void endProgram(HeadlessWindow& frame) {
+        frame.press("?Exit");
+        ASSERT_TRUE(ui_activity::waitForProcedures(0, std::chrono::seconds(60)));
+    }
+
+    testing::TestFolder folder;
+    std::shared_ptr<HeadlessDesktop> desktop = HeadlessDesktop::install();
+};
+
+TEST_F(MainProcedureTest, DraggingIsOffWhileTheFrameIsOpenAndOnlyWhenItWasOn) {
+    for (const bool wasOn : {true, false}) {
+        auto drag = std::make_shared<RecordedDragSetting>(wasOn, *desktop);
+        installDragSetting(drag);
+        auto frame = startProgram();
+        EXPECT_EQ(GlobalValues::values().ARRASTRECOMPLETO, wasOn ? 1 : 0);
+        endProgram(frame);
+        const std::vector<std::string> expected =
+            wasOn ? std::vector<std::string>{"off without frame", "on without frame"}
+                  : std::vector<std::string>{};
+        EXPECT_EQ(drag->changes(), expected);
+        EXPECT_FALSE(drag->fullWindows() != wasOn);
+    }
+    // The configuration was released at the end: the setting groups are saved.
+    EXPECT_NE(fileText(folder.path() / "zev.INI").find("__Dont_Touch_Me__"), std::string::npos);
+}
+
+TEST_F(MainProcedureTest, TheFrameOpensWithItsMenuAndTheCommandsNotYetThereDisabled) {
+    auto frame = startProgram();
+    EXPECT_EQ(frame.title(), "Registro de Empresas - Versión 1.8 - JUNIO 2019");
+    for (const char* later : {"?RegistroEmpresas", "?Datos", "?Usuario", "?Complejidades",
+                              "?Version", "?FinancieroContable"}) {
+        EXPECT_TRUE(frame.menuItemDisabled(later)) << later;
+    }
+    for (const char* present : {"?Exit", "?PrintSetup", "?Adjuntos", "?HelpIndex", "?Tile"}) {
+        EXPECT_FALSE(frame.menuItemDisabled(present)) << present;
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "Ayudas.tps"));  // lookup data loaded
+
+    desktop->answerNextPrinterSetup(true);
+    frame.press("?PrintSetup");
+    EXPECT_EQ(desktop->printerSetups(), 1);
+    frame.press("?HelpSearch");
+    ASSERT_EQ(desktop->openedDocuments().size(), 1u);
+    const std::string manual = desktop->openedDocuments()[0];
+    EXPECT_EQ(manual.substr(manual.size() - 17), "index.html#buscar");
+    EXPECT_TRUE(std::filesystem::exists(manual.substr(7, manual.size() - 7 - 7)));
+    endProgram(frame);
+}
+
+TEST_F(MainProcedureTest, ClosingTheFrameClosesDownEveryOtherWindowFirst) {
+    auto frame = startProgram();
+    GlobalValues::values().CLAVEAYUDA = "general";
+    // A help window started like the forms start it, on a thread with its own tables.
+    ErrorManager errors(folder.path());
+    startHelpWindow(errors);
+    desktop->settle();
+    auto help = desktop->window("Ayuda");
+    EXPECT_EQ(help.shown("?AYU:AYUDA").rfind("FICHA DE LA EMPRESA", 0), 0u);
+    EXPECT_TRUE(help.state("?AYU:AYUDA").readOnly);
+    frame.close();
+    ASSERT_TRUE(ui_activity::waitForProcedures(0, std::chrono::seconds(60)));
+    EXPECT_FALSE(desktop->isOpen("Ayuda"));
+}
+
+TEST(AttachmentUploadTest, RunsTheProgramInTheAttachmentFolderAndKeepsTheCurrentFolder) {
+    testing::TestFolder folder;
+    const auto program = folder.path() / "subir.sh";
+    std::ofstream(program) << "#!/bin/sh\npwd > subido.txt\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    IniManager configuration;
+    configuration.Init((folder.path() / "zev.INI").string());
+    configuration.Update("Adjuntos", "Carpeta", (folder.path() / "ZEV\\Adjuntos").string());
+    configuration.Update("Adjuntos", "Programa", program.string());
+    const auto attachments = folder.path() / "ZEV" / "Adjuntos";
+    EXPECT_EQ(attachmentSettings(configuration).folder, attachments);
+
+    const CurrentFolderRestorer restore;
+    setCurrentFolder(folder.path());
+    auto desktop = HeadlessDesktop::install();
+    runAttachmentUpload(configuration);
+    EXPECT_EQ(currentFolder(), folder.path());
+    for (int i = 0; i < 500 && !std::filesystem::exists(attachments / "subido.txt"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(std::filesystem::exists(attachments / "subido.txt"));
+
+    configuration.Update("Adjuntos", "Programa", "no-existe-el-programa");
+    runAttachmentUpload(configuration);
+    EXPECT_EQ(currentFolder(), folder.path());
+    ASSERT_EQ(desktop->shownMessages().size(), 1u);
+    EXPECT_NE(desktop->shownMessages()[0].text.find("no-existe-el-programa"), std::string::npos);
+    desktop->uninstall();
+}
+
+}  // namespace
+}  // namespace zev
