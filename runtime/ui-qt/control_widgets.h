@@ -1,0 +1,26 @@
+#pragma once
+// The Qt widget of each kind of control, and how a control's state shows on it.
+//
+// Values travel in the shared text form of ControlState::value: "1" or "0" for a check box, the
+// chosen radio's stored value for an option, the chosen text of a list, the lines of a text, the
+// image's file name, the progress from 0 to 100. Nothing here reports to the window: setting a
+// widget from a state never counts as the user's doing.
+
+#include <string>
+
+#include "runtime/ui/control_description.h"
+#include "runtime/ui/control_state.h"
+
+class QWidget;
+
+namespace zev {
+
+// The widget of a control, without a parent or a place yet. A tab's widget is its page.
+QWidget* makeControlWidget(const ControlDescription& control);
+// What the widget shows now, in the shared text form; empty for kinds without a value.
+std::string widgetValue(const QWidget& widget, ControlKind kind);
+void showValue(QWidget& widget, const ControlDescription& control, const std::string& value);
+// Caption, choices, visibility, enabled, read-only, weight and background.
+void showLook(QWidget& widget, const ControlDescription& control, const ControlState& state);
+
+}  // namespace zev

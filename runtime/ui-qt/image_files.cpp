@@ -1,0 +1,81 @@
+#include "runtime/ui-qt/image_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <array>
+#include <cstdlib>
+
+namespace zev {
+namespace {
+
+constexpr std::array<const char*, 4> kEndings = {".svg", ".png", ".jpg", ".ico"};
+
+QString firstExisting(const QString& base) {
+    for (const char* ending : kEndings) {
+        const QString candidate = base + QLatin1String(ending);
+        if (QFileInfo::exists(candidate)) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
+QPixmap renderedSvg(const QString& path, QSize size, Qt::AspectRatioMode mode) {
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid()) {
+        return {};
+    }
+    const QSize drawn = renderer.defaultSize().scaled(size, mode);
+    QPixmap pixmap(drawn);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    return pixmap;
+}
+
+}  // namespace
+
+QString findImage(const std::string& name) {
+    if (name.empty()) {
+        return {};
+    }
+    const QFileInfo given(QString::fromStdString(name));
+    const QString stem = given.completeBaseName();
+    // Procedures name files as a case-blind file system let them; ours are in lower case.
+    for (const QString& compiled : {stem, stem.toLower()}) {
+        if (QString found = firstExisting(QStringLiteral(":/images/") + compiled);
+            !found.isEmpty()) {
+            return found;
+        }
+    }
+    const char* folder = std::getenv("ZEV_IMAGES_DIR");
+    if (folder == nullptr || *folder == '\0') {
+        return {};
+    }
+    const QDir images(QString::fromLocal8Bit(folder));
+    if (const QString asGiven = images.filePath(given.fileName()); QFileInfo::exists(asGiven)) {
+        return asGiven;
+    }
+    return firstExisting(images.filePath(stem));
+}
+
+QPixmap imagePixmap(const std::string& name, QSize size, Qt::AspectRatioMode mode) {
+    const QString path = findImage(name);
+    if (path.isEmpty() || size.isEmpty()) {
+        return {};
+    }
+    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        return renderedSvg(path, size, mode);
+    }
+    const QPixmap original(path);
+    return original.isNull() ? original : original.scaled(size, mode, Qt::SmoothTransformation);
+}
+
+QIcon imageIcon(const std::string& name) {
+    const QString path = findImage(name);
+    return path.isEmpty() ? QIcon() : QIcon(path);
+}
+
+}  // namespace zev

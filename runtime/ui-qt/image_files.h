@@ -1,0 +1,26 @@
+#pragma once
+// The program's pictures and icons, named as the procedures name them ("azul-24.ico",
+// "fondo-sw-1.0.jpg"). A name is looked for by its stem among the images compiled into the
+// program (":/images/<stem>" with .svg, .png, .jpg or .ico), then in the folder named by the
+// environment variable ZEV_IMAGES_DIR (the name as given first, then its stem with those
+// endings). Our own images are SVG drawings, rendered at the size they are shown.
+
+#include <QIcon>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+#include <string>
+
+namespace zev {
+
+// The window icon when a description names none.
+inline constexpr const char* kProgramIcon = "azul-24.ico";
+
+// The file or resource path of an image; empty when there is none of that name.
+QString findImage(const std::string& name);
+// The image rendered into `size` as `mode` says; a null pixmap when there is none.
+QPixmap imagePixmap(const std::string& name, QSize size, Qt::AspectRatioMode mode);
+// A null icon when there is none.
+QIcon imageIcon(const std::string& name);
+
+}  // namespace zev

@@ -1,0 +1,194 @@
+#include "runtime/ui-qt/qt_desktop.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPrinter>
+#include <cstdio>
+#include <filesystem>
+
+#include "runtime/core/current_folder.h"
+#include "runtime/ui-qt/document_url.h"
+#include "runtime/ui-qt/gui_bridge.h"
+#include "runtime/ui-qt/message_box_dialog.h"
+#include "runtime/ui-qt/queued_window_peer.h"
+#include "runtime/ui-qt/standard_dialogs.h"
+#include "runtime/ui-qt/window_factory.h"
+#include "runtime/ui/procedure_thread.h"
+#include "runtime/ui/ui_activity.h"
+#include "runtime/ui/window.h"
+
+namespace zev {
+namespace {
+
+constexpr auto kShutDownLimit = std::chrono::seconds(10);
+
+// Where a dialog starts: the folder asked for, taken from the asking thread's current folder
+// when relative or empty.
+QString startFolder(const std::string& asked) {
+    const std::filesystem::path folder(asked);
+    const std::filesystem::path absolute =
+        folder.is_absolute() ? folder : (currentFolder() / folder).lexically_normal();
+    return QString::fromStdString(absolute.string());
+}
+
+void useProgramFont() {
+    const QString tahoma = QStringLiteral("Tahoma");
+    if (QFontDatabase::families().contains(tahoma)) {
+        QFont font = QApplication::font();
+        font.setFamily(tahoma);
+        QApplication::setFont(font);
+    }
+}
+
+// Ends the event loop when the main procedure returns, by a normal return or a failure.
+struct QuitWhenDone {
+    QuitWhenDone() = default;
+    QuitWhenDone(const QuitWhenDone&) = delete;
+    QuitWhenDone& operator=(const QuitWhenDone&) = delete;
+    ~QuitWhenDone() {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    }
+};
+
+}  // namespace
+
+struct QtDesktop::GuiSide {
+    WindowFactory windows;
+    std::unique_ptr<QPrinter> printer;
+
+    QPrinter& thePrinter() {
+        if (!printer) {
+            printer = std::make_unique<QPrinter>();
+        }
+        return *printer;
+    }
+};
+
+QtDesktop::QtDesktop()
+    : bridge_(std::make_shared<GuiBridge>()), gui_(std::make_shared<GuiSide>()) {}
+
+QtDesktop::~QtDesktop() = default;
+
+std::shared_ptr<QtDesktop> QtDesktop::install() {
+    auto desktop = std::make_shared<QtDesktop>();
+    desktop->previousDesktop_ = installDesktop(desktop);
+    desktop->previousBoxes_ = installMessageBoxes(desktop);
+    desktop->previousCursor_ = setCursorHandler(desktop->cursorHandler());
+    desktop->installed_ = true;
+    return desktop;
+}
+
+bool QtDesktop::shutDown(std::chrono::milliseconds limit) {
+    bridge_->close();
+    closeDownOtherThreads();
+    return ui_activity::waitForProcedures(0, limit);
+}
+
+void QtDesktop::uninstall() {
+    if (!installed_) {
+        return;
+    }
+    bridge_->close();
+    installDesktop(previousDesktop_);
+    installMessageBoxes(previousBoxes_);
+    setCursorHandler(previousCursor_);
+    gui_->windows.closeAll();
+    gui_->printer.reset();
+    while (QGuiApplication::overrideCursor() != nullptr) {
+        QGuiApplication::restoreOverrideCursor();
+    }
+    installed_ = false;
+}
+
+std::function<void(CursorShape)> QtDesktop::cursorHandler() const {
+    return [bridge = bridge_](CursorShape shape) {
+        bridge->post([shape] {
+            if (shape == CursorShape::Busy) {
+                QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+            } else {
+                QGuiApplication::restoreOverrideCursor();
+            }
+        });
+    };
+}
+
+std::unique_ptr<WindowPeer> QtDesktop::open(const WindowDescription& description,
+                                            const std::vector<ControlState>& states,
+                                            std::shared_ptr<WindowInput> input) {
+    return std::make_unique<QueuedWindowPeer>(
+        bridge_, [gui = gui_, description, states, input = std::move(input)] {
+            return gui->windows.open(description, states, input);
+        });
+}
+
+unsigned QtDesktop::show(const MessageRequest& request) {
+    return bridge_->ask<unsigned>(
+        [gui = gui_, request](GuiBridge::Reply<unsigned> reply) {
+            openMessageBox(request, gui->windows.dialogParent(), std::move(reply));
+        },
+        request.defaultButton);
+}
+
+std::optional<std::string> QtDesktop::askFileName(const FileDialogRequest& request) {
+    using Answer = std::optional<std::string>;
+    return bridge_->ask<Answer>(
+        [gui = gui_, request,
+         folder = startFolder(request.folder)](GuiBridge::Reply<Answer> reply) {
+            openFileDialog(request, folder, gui->windows.dialogParent(), std::move(reply));
+        },
+        std::nullopt);
+}
+
+bool QtDesktop::askPrinterSetup() {
+    return bridge_->ask<bool>(
+        [gui = gui_](GuiBridge::Reply<bool> reply) {
+            openPrinterSetup(gui->thePrinter(), gui->windows.dialogParent(), std::move(reply));
+        },
+        false);
+}
+
+std::optional<FontChoice> QtDesktop::askFont(const FontChoice& initial) {
+    using Answer = std::optional<FontChoice>;
+    return bridge_->ask<Answer>(
+        [gui = gui_, initial](GuiBridge::Reply<Answer> reply) {
+            openFontDialog(initial, gui->windows.dialogParent(), std::move(reply));
+        },
+        std::nullopt);
+}
+
+bool QtDesktop::openDocument(const std::string& pathOrUrl) {
+    return bridge_->ask<bool>(
+        [url = documentUrl(pathOrUrl, currentFolder())](GuiBridge::Reply<bool> reply) {
+            reply(QDesktopServices::openUrl(url));
+        },
+        false);
+}
+
+int runWithQtDesktop(int argc, char** argv, std::function<void()> mainProcedure) {
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    useProgramFont();
+    const auto desktop = QtDesktop::install();
+    std::string failure;
+    const bool started = startProcedure(
+        "Main", 0,
+        [&mainProcedure] {
+            const QuitWhenDone quit;
+            mainProcedure();
+        },
+        &failure);
+    if (started) {
+        QApplication::exec();
+    } else {
+        std::fprintf(stderr, "no se pudo iniciar el procedimiento principal: %s\n",
+                     failure.c_str());
+    }
+    desktop->shutDown(kShutDownLimit);
+    desktop->uninstall();
+    return started ? 0 : 1;
+}
+
+}  // namespace zev

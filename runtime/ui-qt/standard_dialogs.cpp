@@ -1,0 +1,74 @@
+#include "runtime/ui-qt/standard_dialogs.h"
+
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStringList>
+
+namespace zev {
+namespace {
+
+// Deleted once closed, and answering from its finished signal: the GUI thread never waits.
+template <typename Dialog, typename Answer>
+void openAndAnswer(Dialog* dialog, Answer answer) {
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [dialog, answer = std::move(answer)](int result) {
+                         answer(*dialog, result == QDialog::Accepted);
+                     });
+    dialog->open();
+}
+
+}  // namespace
+
+QString fileDialogFilters(const std::vector<FileFilter>& filters) {
+    QStringList parts;
+    for (const FileFilter& filter : filters) {
+        parts.append(QStringLiteral("%1 (%2)").arg(QString::fromStdString(filter.description),
+                                                   QString::fromStdString(filter.pattern)));
+    }
+    return parts.join(QStringLiteral(";;"));
+}
+
+void openFileDialog(const FileDialogRequest& request, const QString& folder, QWidget* parent,
+                    std::function<void(std::optional<std::string>)> answer) {
+    auto* dialog = new QFileDialog(parent, QString::fromStdString(request.title), folder,
+                                   fileDialogFilters(request.filters));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!request.file.empty()) {
+        dialog->selectFile(QString::fromStdString(request.file));
+    }
+    openAndAnswer(dialog, [answer = std::move(answer)](const QFileDialog& done, bool accepted) {
+        const QStringList chosen = done.selectedFiles();
+        answer(accepted && !chosen.isEmpty() ? std::optional(chosen.front().toStdString())
+                                             : std::nullopt);
+    });
+}
+
+void openPrinterSetup(QPrinter& printer, QWidget* parent, std::function<void(bool)> answer) {
+    openAndAnswer(
+        new QPrintDialog(&printer, parent),
+        [answer = std::move(answer)](const QPrintDialog&, bool accepted) { answer(accepted); });
+}
+
+void openFontDialog(const FontChoice& initial, QWidget* parent,
+                    std::function<void(std::optional<FontChoice>)> answer) {
+    QFont font(QString::fromStdString(initial.family), initial.size > 0 ? initial.size : -1,
+               initial.weight, initial.italic);
+    auto* dialog = new QFontDialog(font, parent);
+    dialog->setOption(QFontDialog::DontUseNativeDialog);
+    openAndAnswer(dialog, [answer = std::move(answer)](const QFontDialog& done, bool accepted) {
+        if (!accepted) {
+            answer(std::nullopt);
+            return;
+        }
+        const QFont chosen = done.selectedFont();
+        answer(FontChoice{chosen.family().toStdString(), chosen.pointSize(), chosen.weight(),
+                          chosen.italic()});
+    });
+}
+
+}  // namespace zev
