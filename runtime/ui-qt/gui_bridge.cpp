@@ -18,6 +18,11 @@ bool GuiBridge::onGuiThread() const {
     return QThread::currentThread() == guiThread_;
 }
 
+bool GuiBridge::closed() const {
+    std::lock_guard lock(mutex_);
+    return closed_;
+}
+
 bool GuiBridge::post(std::function<void()> work) {
     std::lock_guard lock(mutex_);
     if (closed_) {

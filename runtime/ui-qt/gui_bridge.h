@@ -31,6 +31,7 @@ public:
     GuiBridge& operator=(const GuiBridge&) = delete;
 
     bool onGuiThread() const;
+    bool closed() const;
     // False when the bridge is closed and the work was dropped.
     bool post(std::function<void()> work);
     // Runs `start` on the GUI thread with the reply it calls (once) when the answer is known.
@@ -55,7 +56,7 @@ private:
 
     QThread* guiThread_;
     QObject* context_;  // lives on the GUI thread until close()
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable answered_;
     bool closed_ = false;
 };

@@ -2,11 +2,16 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPrinter>
+#include <QWidget>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "runtime/core/current_folder.h"
 #include "runtime/ui-qt/document_url.h"
@@ -23,6 +28,7 @@ namespace zev {
 namespace {
 
 constexpr auto kShutDownLimit = std::chrono::seconds(10);
+constexpr auto kCloseDownAgain = std::chrono::milliseconds(100);
 
 // Where a dialog starts: the folder asked for, taken from the asking thread's current folder
 // when relative or empty.
@@ -42,14 +48,15 @@ void useProgramFont() {
     }
 }
 
-// Ends the event loop when the main procedure returns, by a normal return or a failure.
+// Ends the event loop when the main procedure returns, by a normal return or a failure. Not by
+// quit(), which first asks every window to close: ours only pass the question to their procedures.
 struct QuitWhenDone {
     QuitWhenDone() = default;
     QuitWhenDone(const QuitWhenDone&) = delete;
     QuitWhenDone& operator=(const QuitWhenDone&) = delete;
     ~QuitWhenDone() {
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+            QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     }
 };
 
@@ -58,6 +65,21 @@ struct QuitWhenDone {
 struct QtDesktop::GuiSide {
     WindowFactory windows;
     std::unique_ptr<QPrinter> printer;
+    std::vector<QPointer<QWidget>> dialogs;  // open until answered
+
+    QWidget* dialogParent() const { return windows.dialogParent(); }
+    void opened(QWidget* dialog) {
+        std::erase_if(dialogs, [](const QPointer<QWidget>& open) { return open.isNull(); });
+        dialogs.emplace_back(dialog);
+    }
+    void closeAll() {
+        for (const QPointer<QWidget>& dialog : dialogs) {
+            delete dialog.data();
+        }
+        dialogs.clear();
+        windows.closeAll();
+        printer.reset();
+    }
 
     QPrinter& thePrinter() {
         if (!printer) {
@@ -81,10 +103,17 @@ std::shared_ptr<QtDesktop> QtDesktop::install() {
     return desktop;
 }
 
+// Close-down goes out again while procedures remain, for the windows opened meanwhile.
 bool QtDesktop::shutDown(std::chrono::milliseconds limit) {
     bridge_->close();
-    closeDownOtherThreads();
-    return ui_activity::waitForProcedures(0, limit);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    do {
+        closeDownOtherThreads();
+        if (ui_activity::waitForProcedures(0, kCloseDownAgain)) {
+            return true;
+        }
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
 }
 
 void QtDesktop::uninstall() {
@@ -95,8 +124,7 @@ void QtDesktop::uninstall() {
     installDesktop(previousDesktop_);
     installMessageBoxes(previousBoxes_);
     setCursorHandler(previousCursor_);
-    gui_->windows.closeAll();
-    gui_->printer.reset();
+    gui_->closeAll();
     while (QGuiApplication::overrideCursor() != nullptr) {
         QGuiApplication::restoreOverrideCursor();
     }
@@ -115,9 +143,13 @@ std::function<void(CursorShape)> QtDesktop::cursorHandler() const {
     };
 }
 
+// A window opened once the screen is gone closes at once, so its procedure ends.
 std::unique_ptr<WindowPeer> QtDesktop::open(const WindowDescription& description,
                                             const std::vector<ControlState>& states,
                                             std::shared_ptr<WindowInput> input) {
+    if (bridge_->closed()) {
+        input->close();
+    }
     return std::make_unique<QueuedWindowPeer>(
         bridge_, [gui = gui_, description, states, input = std::move(input)] {
             return gui->windows.open(description, states, input);
@@ -127,7 +159,7 @@ std::unique_ptr<WindowPeer> QtDesktop::open(const WindowDescription& description
 unsigned QtDesktop::show(const MessageRequest& request) {
     return bridge_->ask<unsigned>(
         [gui = gui_, request](GuiBridge::Reply<unsigned> reply) {
-            openMessageBox(request, gui->windows.dialogParent(), std::move(reply));
+            gui->opened(openMessageBox(request, gui->dialogParent(), std::move(reply)));
         },
         request.defaultButton);
 }
@@ -137,7 +169,7 @@ std::optional<std::string> QtDesktop::askFileName(const FileDialogRequest& reque
     return bridge_->ask<Answer>(
         [gui = gui_, request,
          folder = startFolder(request.folder)](GuiBridge::Reply<Answer> reply) {
-            openFileDialog(request, folder, gui->windows.dialogParent(), std::move(reply));
+            gui->opened(openFileDialog(request, folder, gui->dialogParent(), std::move(reply)));
         },
         std::nullopt);
 }
@@ -145,7 +177,7 @@ std::optional<std::string> QtDesktop::askFileName(const FileDialogRequest& reque
 bool QtDesktop::askPrinterSetup() {
     return bridge_->ask<bool>(
         [gui = gui_](GuiBridge::Reply<bool> reply) {
-            openPrinterSetup(gui->thePrinter(), gui->windows.dialogParent(), std::move(reply));
+            gui->opened(openPrinterSetup(gui->thePrinter(), gui->dialogParent(), std::move(reply)));
         },
         false);
 }
@@ -154,7 +186,7 @@ std::optional<FontChoice> QtDesktop::askFont(const FontChoice& initial) {
     using Answer = std::optional<FontChoice>;
     return bridge_->ask<Answer>(
         [gui = gui_, initial](GuiBridge::Reply<Answer> reply) {
-            openFontDialog(initial, gui->windows.dialogParent(), std::move(reply));
+            gui->opened(openFontDialog(initial, gui->dialogParent(), std::move(reply)));
         },
         std::nullopt);
 }

@@ -11,13 +11,14 @@ namespace {
 
 // Deleted once closed, and answering from its finished signal: the GUI thread never waits.
 template <typename Dialog, typename Answer>
-void openAndAnswer(Dialog* dialog, Answer answer) {
+QDialog* openAndAnswer(Dialog* dialog, Answer answer) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QDialog::finished, dialog,
                      [dialog, answer = std::move(answer)](int result) {
                          answer(*dialog, result == QDialog::Accepted);
                      });
     dialog->open();
+    return dialog;
 }
 
 }  // namespace
@@ -31,8 +32,8 @@ QString fileDialogFilters(const std::vector<FileFilter>& filters) {
     return parts.join(QStringLiteral(";;"));
 }
 
-void openFileDialog(const FileDialogRequest& request, const QString& folder, QWidget* parent,
-                    std::function<void(std::optional<std::string>)> answer) {
+QDialog* openFileDialog(const FileDialogRequest& request, const QString& folder, QWidget* parent,
+                        std::function<void(std::optional<std::string>)> answer) {
     auto* dialog = new QFileDialog(parent, QString::fromStdString(request.title), folder,
                                    fileDialogFilters(request.filters));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -41,34 +42,36 @@ void openFileDialog(const FileDialogRequest& request, const QString& folder, QWi
     if (!request.file.empty()) {
         dialog->selectFile(QString::fromStdString(request.file));
     }
-    openAndAnswer(dialog, [answer = std::move(answer)](const QFileDialog& done, bool accepted) {
-        const QStringList chosen = done.selectedFiles();
-        answer(accepted && !chosen.isEmpty() ? std::optional(chosen.front().toStdString())
-                                             : std::nullopt);
-    });
+    return openAndAnswer(
+        dialog, [answer = std::move(answer)](const QFileDialog& done, bool accepted) {
+            const QStringList chosen = done.selectedFiles();
+            answer(accepted && !chosen.isEmpty() ? std::optional(chosen.front().toStdString())
+                                                 : std::nullopt);
+        });
 }
 
-void openPrinterSetup(QPrinter& printer, QWidget* parent, std::function<void(bool)> answer) {
-    openAndAnswer(
+QDialog* openPrinterSetup(QPrinter& printer, QWidget* parent, std::function<void(bool)> answer) {
+    return openAndAnswer(
         new QPrintDialog(&printer, parent),
         [answer = std::move(answer)](const QPrintDialog&, bool accepted) { answer(accepted); });
 }
 
-void openFontDialog(const FontChoice& initial, QWidget* parent,
-                    std::function<void(std::optional<FontChoice>)> answer) {
+QDialog* openFontDialog(const FontChoice& initial, QWidget* parent,
+                        std::function<void(std::optional<FontChoice>)> answer) {
     QFont font(QString::fromStdString(initial.family), initial.size > 0 ? initial.size : -1,
                initial.weight, initial.italic);
     auto* dialog = new QFontDialog(font, parent);
     dialog->setOption(QFontDialog::DontUseNativeDialog);
-    openAndAnswer(dialog, [answer = std::move(answer)](const QFontDialog& done, bool accepted) {
-        if (!accepted) {
-            answer(std::nullopt);
-            return;
-        }
-        const QFont chosen = done.selectedFont();
-        answer(FontChoice{chosen.family().toStdString(), chosen.pointSize(), chosen.weight(),
-                          chosen.italic()});
-    });
+    return openAndAnswer(dialog,
+                         [answer = std::move(answer)](const QFontDialog& done, bool accepted) {
+                             if (!accepted) {
+                                 answer(std::nullopt);
+                                 return;
+                             }
+                             const QFont chosen = done.selectedFont();
+                             answer(FontChoice{chosen.family().toStdString(), chosen.pointSize(),
+                                               chosen.weight(), chosen.italic()});
+                         });
 }
 
 }  // namespace zev

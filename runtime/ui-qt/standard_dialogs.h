@@ -1,7 +1,8 @@
 #pragma once
 // The dialogs a procedure asks the user through: a file name, the printer set-up, a font. Each
 // opens without blocking (window-modal over `parent` when there is one) and answers through its
-// callback once closed; a cancelled dialog answers nullopt or false.
+// callback once closed; a cancelled dialog answers nullopt or false. Each returns the dialog,
+// which deletes itself once closed.
 
 #include <QString>
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "runtime/ui/desktop.h"
 
+class QDialog;
 class QPrinter;
 class QWidget;
 
@@ -17,12 +19,12 @@ namespace zev {
 
 // `folder` is where the dialog starts, already made absolute by the asking thread. The dialog is
 // the toolkit's own (not the system's), so it also works without a desktop session.
-void openFileDialog(const FileDialogRequest& request, const QString& folder, QWidget* parent,
-                    std::function<void(std::optional<std::string>)> answer);
+QDialog* openFileDialog(const FileDialogRequest& request, const QString& folder, QWidget* parent,
+                        std::function<void(std::optional<std::string>)> answer);
 // The filters as the file dialog takes them: "Imagenes (*.jpg)", joined by ";;".
 QString fileDialogFilters(const std::vector<FileFilter>& filters);
-void openPrinterSetup(QPrinter& printer, QWidget* parent, std::function<void(bool)> answer);
-void openFontDialog(const FontChoice& initial, QWidget* parent,
-                    std::function<void(std::optional<FontChoice>)> answer);
+QDialog* openPrinterSetup(QPrinter& printer, QWidget* parent, std::function<void(bool)> answer);
+QDialog* openFontDialog(const FontChoice& initial, QWidget* parent,
+                        std::function<void(std::optional<FontChoice>)> answer);
 
 }  // namespace zev
