@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "runtime/core/picture.h"
 #include "runtime/ui-qt/image_files.h"
 #include "runtime/ui-qt/text_spin_box.h"
 
@@ -61,6 +62,12 @@ private:
     std::string name_;
 };
 
+// Numbers line up on the right, as their pictures' padding intends.
+bool showsNumber(const ControlDescription& control) {
+    const auto picture = control.picture.empty() ? std::nullopt : Picture::parse(control.picture);
+    return picture && picture->kind() == PictureKind::Number;
+}
+
 QWidget* makeList() {
     auto* list = new QTableWidget(0, 1);
     list->horizontalHeader()->hide();
@@ -76,8 +83,13 @@ QWidget* makeWidget(const ControlDescription& control) {
     switch (control.kind) {
         case ControlKind::Prompt:
             return new QLabel;
-        case ControlKind::Entry:
-            return new QLineEdit;
+        case ControlKind::Entry: {
+            auto* entry = new QLineEdit;
+            if (showsNumber(control)) {
+                entry->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            return entry;
+        }
         case ControlKind::Check:
             return new QCheckBox;
         case ControlKind::Option:

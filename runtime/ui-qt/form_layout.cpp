@@ -15,6 +15,8 @@ namespace {
 constexpr int kMarginUnits = 4;
 // Room left of each field for the focus highlight's "»" (eight units) and a little more.
 constexpr int kFieldGapUnits = 10;
+// Rows of a window without positions are wide enough for its title and forty characters.
+constexpr int kRowsWidthUnits = 200;
 
 std::size_t indexNamed(const std::vector<ControlDescription>& controls, const std::string& name) {
     for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -133,6 +135,7 @@ QFormLayout& FormLayout::rowsOf(QWidget& holder) {
 
 void FormLayout::arrangeRows() {
     rowsOf(body_);
+    body_.setMinimumWidth(units_.x(kRowsWidthUnits));
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         if (controls_[i].kind == ControlKind::Tab) {
             rowsOf(*widgets_[i]);  // a page holds its own rows
