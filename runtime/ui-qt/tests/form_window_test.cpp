@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -232,6 +234,40 @@ TEST_F(FormTest, WhatTheWindowShowsIsNeverSentBackAsTyped) {
     ASSERT_TRUE(eventually([&] { return company.count("257:?EMP:MONTO") == 1; }));
     EXPECT_EQ(company.count("1:?EMP:NOMBRE"), 0u);
     EXPECT_EQ(company.count("257:?EMP:NOMBRE"), 1u);
+}
+
+TEST_F(FormTest, KeysReachTheWindowWithTheFocusedControl) {
+    onEvent = [](Window& window, const Event& e) {
+        if (e.code == kEventOpenWindow) {
+            window.addAlertKey(kKeyF1);
+        }
+    };
+    openCompany();
+    auto& name = find<QLineEdit>("?EMP:NOMBRE");
+    QTest::mouseClick(&name, Qt::LeftButton);
+    QTest::keyClick(&name, Qt::Key_F1);
+    EXPECT_TRUE(eventually([&] { return company.saw("15:?EMP:NOMBRE"); }));  // an alert key
+    QTest::keyClick(&name, Qt::Key_Escape);
+    EXPECT_TRUE(eventually([&] { return company.saw("513"); }));  // closes the window
+    EXPECT_TRUE(eventually([] { return subWindow("Empresa") == nullptr; }));
+}
+
+TEST_F(FormTest, TheEditMenuCutsAndPastesInTheFocusedEntry) {
+    record->NOMBRE = "ACME";
+    openCompany();
+    auto& name = find<QLineEdit>("?EMP:NOMBRE");
+    ASSERT_TRUE(eventually([&] { return name.text() == "ACME"; }));
+    QTest::mouseClick(&name, Qt::LeftButton);
+    name.selectAll();
+    const auto edit = shownFrame()->menuBar()->actions().at(2)->menu()->actions();
+    edit.at(0)->trigger();  // Cortar
+    EXPECT_EQ(name.text(), "");
+    edit.at(2)->trigger();  // Pegar
+    edit.at(2)->trigger();
+    EXPECT_EQ(name.text(), "ACMEACME");
+    QTest::keyClick(&name, Qt::Key_Tab);
+    EXPECT_TRUE(eventually([&] { return company.saw("1:?EMP:NOMBRE"); }));
+    EXPECT_EQ(lastNote(), "NOMBRE=ACMEACME MONTO=0.00 ACTIVA=0 TIPO= REGION=");
 }
 
 TEST_F(FormTest, PositionsAreDialogUnitsOfTheWindowWhateverHoldsTheControl) {

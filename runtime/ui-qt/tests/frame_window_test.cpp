@@ -45,9 +45,10 @@ TEST_F(FrameTest, MenuShowsItsItemsAndAChosenItemReachesTheFrameProcedure) {
     EXPECT_NE(frame.findChild<QMdiArea*>(), nullptr);
 
     const auto titles = frame.menuBar()->actions();
-    ASSERT_EQ(titles.size(), 2);
+    ASSERT_EQ(titles.size(), 3);
     EXPECT_EQ(titles[0]->text(), "&Archivo");
     EXPECT_EQ(titles[1]->text(), "&Ventana");
+    EXPECT_EQ(titles[2]->text(), "&Edición");
     const auto items = titles[0]->menu()->actions();
     struct Expected {
         const char* text;
@@ -82,6 +83,38 @@ TEST_F(FrameTest, MenuShowsItsItemsAndAChosenItemReachesTheFrameProcedure) {
     items[0]->trigger();
     ASSERT_TRUE(eventually([&] { return frameProcedure.count("1:2101") == 2; }));
     EXPECT_FALSE(frameProcedure.saw("1:2202"));
+}
+
+// A later window of the same procedure makes the earlier one wait; the frame's windows inside
+// belong to other procedures, so an inert frame holds only its menu and toolbar.
+TEST_F(FrameTest, InertWindowsWaitForTheLaterWindowOfTheirProcedure) {
+    auto& frameProcedure = newProcedure();
+    frameProcedure.onEvent = [](Window&, const Event& e) {
+        if (e.code == kEventAccepted && e.control == 2101) {
+            WindowDescription dialog = childDescription("Nueva empresa");
+            Window window(dialog);
+            for (Event c = window.accept(); c.code != kEventCloseWindow; c = window.accept()) {
+            }
+        }
+    };
+    frameProcedure.start(frameDescription());
+    ASSERT_TRUE(eventually([] { return shownFrame() != nullptr; }));
+    QMainWindow& frame = *shownFrame();
+    auto& companies = newProcedure();
+    companies.start(childDescription("Empresas"));
+    ASSERT_TRUE(eventually([] { return subWindow("Empresas") != nullptr; }));
+
+    frame.menuBar()->actions().front()->menu()->actions().front()->trigger();
+    ASSERT_TRUE(eventually([] { return subWindow("Nueva empresa") != nullptr; }));
+    EXPECT_TRUE(eventually([&] { return !frame.menuBar()->isEnabled(); }));
+    EXPECT_FALSE(frame.findChild<QToolBar*>()->isEnabled());
+    EXPECT_TRUE(subWindow("Empresas")->isEnabled());
+    EXPECT_TRUE(subWindow("Nueva empresa")->isEnabled());
+
+    subWindow("Nueva empresa")->close();
+    EXPECT_TRUE(eventually([&] { return frame.menuBar()->isEnabled(); }));
+    EXPECT_TRUE(frame.findChild<QToolBar*>()->isEnabled());
+    EXPECT_EQ(subWindow("Nueva empresa"), nullptr);
 }
 
 TEST_F(FrameTest, CloseBoxesAskTheProcedureWhichClosesTheWindow) {

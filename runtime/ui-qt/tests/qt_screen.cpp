@@ -28,6 +28,12 @@ MenuItem item(std::string name, std::string text, std::string tip, int id,
     return made;
 }
 
+MenuItem standard(std::string text, StandardAction action, int id) {
+    MenuItem made = item("", std::move(text), "", id);
+    made.action = action;
+    return made;
+}
+
 MenuItem separator() {
     MenuItem made;
     made.separator = true;
@@ -154,6 +160,10 @@ WindowDescription frameDescription() {
              {item("?Nueva", "&Nueva empresa", "Agrega una empresa", 2101), separator(), print,
               item("?Salir", "&Salir", "Termina el programa", 2104)}),
         item("?Ventana", "&Ventana", "", 2200, {tile}),
+        item("?Edicion", "&Edición", "", 2300,
+             {standard("Cor&tar", StandardAction::Cut, 2301),
+              standard("&Copiar", StandardAction::Copy, 2302),
+              standard("&Pegar", StandardAction::Paste, 2303)}),
     };
     const std::vector<std::string> buttons = {
         "Insertar", "Cambiar",         "Borrar",         "Seleccionar", "Ultimo",
