@@ -38,19 +38,47 @@
 
 namespace {
 
-#define ZEV_FORTY_FIELDS(F)                                                                      \
-    F(T01, Text, 20)                                                                             \
-    F(T02, Text, 20)                                                                             \
-    F(T03, Text, 20)                                                                             \
-    F(T04, Text, 20)                                                                             \
-    F(T05, Text, 20) F(T06, Text, 20) F(T07, Text, 20) F(T08, Text, 20) F(T09, Text, 20)         \
-        F(T10, Text, 20) F(T11, Text, 20) F(T12, Text, 20) F(T13, Text, 20) F(T14, Text, 20)     \
-            F(T15, Text, 20) F(T16, Text, 20) F(T17, Text, 20) F(T18, Text, 20) F(T19, Text, 20) \
-                F(T20, Text, 20) F(N01, Real, 8) F(N02, Real, 8) F(N03, Real, 8) F(N04, Real, 8) \
-                    F(N05, Real, 8) F(N06, Real, 8) F(N07, Real, 8) F(N08, Real, 8)              \
-                        F(N09, Real, 8) F(N10, Real, 8) F(D01, Date, 4) F(D02, Date, 4)          \
-                            F(D03, Date, 4) F(D04, Date, 4) F(D05, Date, 4) F(D06, Date, 4)      \
-                                F(D07, Date, 4) F(D08, Date, 4) F(D09, Date, 4) F(D10, Date, 4)
+#define ZEV_FORTY_FIELDS(F) \
+    F(T01, Text, 20)        \
+    F(T02, Text, 20)        \
+    F(T03, Text, 20)        \
+    F(T04, Text, 20)        \
+    F(T05, Text, 20)        \
+    F(T06, Text, 20)        \
+    F(T07, Text, 20)        \
+    F(T08, Text, 20)        \
+    F(T09, Text, 20)        \
+    F(T10, Text, 20)        \
+    F(T11, Text, 20)        \
+    F(T12, Text, 20)        \
+    F(T13, Text, 20)        \
+    F(T14, Text, 20)        \
+    F(T15, Text, 20)        \
+    F(T16, Text, 20)        \
+    F(T17, Text, 20)        \
+    F(T18, Text, 20)        \
+    F(T19, Text, 20)        \
+    F(T20, Text, 20)        \
+    F(N01, Real, 8)         \
+    F(N02, Real, 8)         \
+    F(N03, Real, 8)         \
+    F(N04, Real, 8)         \
+    F(N05, Real, 8)         \
+    F(N06, Real, 8)         \
+    F(N07, Real, 8)         \
+    F(N08, Real, 8)         \
+    F(N09, Real, 8)         \
+    F(N10, Real, 8)         \
+    F(D01, Date, 4)         \
+    F(D02, Date, 4)         \
+    F(D03, Date, 4)         \
+    F(D04, Date, 4)         \
+    F(D05, Date, 4)         \
+    F(D06, Date, 4)         \
+    F(D07, Date, 4)         \
+    F(D08, Date, 4)         \
+    F(D09, Date, 4)         \
+    F(D10, Date, 4)
 ZEV_DECLARE_RECORD(FortyRecord, "F", ZEV_FORTY_FIELDS, ZEV_NO_MEMOS)
 
 constexpr int kFields = 40;
