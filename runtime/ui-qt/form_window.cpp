@@ -90,7 +90,7 @@ void FormWindow::showFirstStates(const std::vector<ControlState>& states) {
         showValue(*shown.widget, control, states[i].value);
         shown.known = states[i].value;
         shown.state = states[i];
-        if (states[i].highlighted) {
+        if (states[i].highlighted && !states[i].hidden) {
             highlight(i, true);
         }
     }
@@ -220,7 +220,7 @@ void FormWindow::update(int control, const ControlState& state) {
     if (!(state.at == shown.state.at)) {
         layout_->place(*index, state.at);
     }
-    highlight(*index, state.highlighted);
+    highlight(*index, state.highlighted && !state.hidden);  // no frame around nothing
     shown.state = state;
 }
 
