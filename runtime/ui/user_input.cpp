@@ -10,6 +10,7 @@ void WindowInput::push(UserInput input) {
         if (closed_) {
             return;
         }
+        input.sequence = ++lastSequence_;
         inputs_.push_back(std::move(input));
         ui_activity::inputGiven();
     }
@@ -52,6 +53,11 @@ void WindowInput::close() {
         inputs_.clear();
     }
     arrived_.notify_all();
+}
+
+std::uint64_t WindowInput::lastSequence() const {
+    std::lock_guard lock(mutex_);
+    return lastSequence_;
 }
 
 bool WindowInput::closed() const {

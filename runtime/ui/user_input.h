@@ -3,6 +3,7 @@
 // window turns them into events on its procedure's thread.
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -29,6 +30,8 @@ struct UserInput {
     std::string text;
     // Typed: the focus then moves on as after Tab, unless the procedure selects a control first.
     bool leave = false;
+    // Numbered by the queue in the order given, from 1.
+    std::uint64_t sequence = 0;
 };
 
 // The queue between the screen (any thread) and a window's procedure thread. While the procedure
@@ -42,12 +45,15 @@ public:
     std::optional<UserInput> tryTake();
     void close();
     bool closed() const;
+    // The number of the last input given (0 for none).
+    std::uint64_t lastSequence() const;
 
 private:
     mutable std::mutex mutex_;
     std::condition_variable arrived_;
     std::deque<UserInput> inputs_;
     bool closed_ = false;
+    std::uint64_t lastSequence_ = 0;
 };
 
 }  // namespace zev

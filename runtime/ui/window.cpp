@@ -218,8 +218,21 @@ void Window::post(int code, int control) {
     pending_.push_back({Event{code, control, 0}});
 }
 
+bool Window::staleFocusMove(const UserInput& input) const {
+    const bool movesFocus =
+        input.kind == UserInput::Kind::Focus ||
+        (input.kind == UserInput::Kind::Key && (input.code == kKeyTab || input.code == kKeyEnter));
+    return movesFocus && input.sequence <= staleFocusUpTo_;
+}
+
 void Window::translate(const UserInput& input) {
     using Kind = UserInput::Kind;
+    if (staleFocusMove(input)) {
+        if (peer_) {
+            peer_->setFocus(focus_);  // the screen may have moved it already
+        }
+        return;
+    }
     switch (input.kind) {
         case Kind::Typed:
             typed(input.control, input.text, input.leave);
@@ -338,6 +351,7 @@ void Window::validateAll() {
 void Window::select(int control) {
     validating_ = false;
     ++selects_;
+    staleFocusUpTo_ = input_->lastSequence();
     if (indexOf(control) >= states_.size()) {
         return;
     }

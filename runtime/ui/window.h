@@ -98,6 +98,7 @@ private:
     void changed(std::size_t index);
     bool focusable(std::size_t index) const;
     bool isMenuItem(int id) const;
+    bool staleFocusMove(const UserInput& input) const;
 
     WindowDescription description_;
     std::vector<ControlState> states_;
@@ -113,6 +114,9 @@ private:
     int notificationCode_ = 0;
     int focus_ = 0;
     unsigned selects_ = 0;
+    // Focus moves the user made before the procedure last selected a control are stale: the
+    // procedure's choice wins (a refused value keeps the focus although Tab was already pressed).
+    std::uint64_t staleFocusUpTo_ = 0;
     bool validating_ = false;
     std::size_t validationCursor_ = 0;
     bool open_ = false;

@@ -64,11 +64,16 @@ struct LoggedProcedure {
     std::vector<std::string> events;
     RecordBuffer<WindowTestRecord> record;
     std::function<void(Window&, const Event&)> onEvent;
+    std::shared_ptr<WindowInput> input;  // where the screen gives this window the user's actions
 
     void run(WindowDescription description) {
         BindingScope scope;
         Bindings::ofThisThread().bindRecord(record.ref());
         Window window(std::move(description));
+        {
+            std::lock_guard lock(mutex);
+            input = window.input();
+        }
         for (Event e = window.accept(); e.code != kEventNone; e = window.accept()) {
             log(window, e);
             if (onEvent) {
@@ -172,6 +177,29 @@ TEST_F(WindowTest, RefusedValueLeavesTheVariableAndKeepsTheFocus) {
     window.close();
     EXPECT_DOUBLE_EQ(static_cast<double>(procedure.record->MONTO), 7);
     EXPECT_EQ(procedure.record->TIPO.str(), "");
+}
+
+TEST_F(WindowTest, ARefusedValueKeepsTheFocusAlthoughTheScreenMovedItAlready) {
+    // A toolkit moves the focus itself: the typed value and the move arrive together.
+    for (const int move : {int{kKeyTab}, int{kKeyEnter}, 0}) {
+        auto& procedure = newProcedure();
+        auto window = start(procedure, sampleWindow("Rechazo " + std::to_string(move)));
+        window.focus("?WT:MONTO");
+        UserInput typed;
+        typed.kind = UserInput::Kind::Typed;
+        typed.control = 3;  // ?WT:MONTO
+        typed.text = "doce";
+        UserInput next;
+        next.kind = move == 0 ? UserInput::Kind::Focus : UserInput::Kind::Key;
+        next.control = 4;  // ?WT:FECHA
+        next.code = move;
+        procedure.input->push(typed);
+        procedure.input->push(next);
+        desktop->settle();
+        EXPECT_EQ(window.focused(), "?WT:MONTO") << move;
+        window.focus("?WT:FECHA");  // a move made after the refusal is the user's own
+        EXPECT_EQ(window.focused(), "?WT:FECHA") << move;
+    }
 }
 
 TEST_F(WindowTest, FocusedTypedControlIsBoldOnLightBlueAndGetsItsLookBack) {
