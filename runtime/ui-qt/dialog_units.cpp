@@ -5,9 +5,13 @@
 namespace zev {
 namespace {
 
-// Rounds units * base / divisor to the nearest pixel, halves away from zero.
-int scaled(int units, int base, int divisor) {
-    const long product = static_cast<long>(units) * base;
+// Rounds value * base / divisor to the nearest whole number, halves away from zero; 0 for a
+// font without size.
+int scaled(int value, int base, int divisor) {
+    if (divisor <= 0) {
+        return 0;
+    }
+    const long product = static_cast<long>(value) * base;
     const long half = divisor / 2;
     return static_cast<int>(product >= 0 ? (product + half) / divisor : (product - half) / divisor);
 }
@@ -34,6 +38,14 @@ int DialogUnits::y(int units) const {
 
 QRect DialogUnits::pixels(const Rect& at) const {
     return {x(at.x), y(at.y), x(at.width), y(at.height)};
+}
+
+int DialogUnits::xUnits(int pixels) const {
+    return scaled(pixels, 4, averageWidth_);
+}
+
+int DialogUnits::yUnits(int pixels) const {
+    return scaled(pixels, 8, height_);
 }
 
 }  // namespace zev

@@ -17,6 +17,9 @@ public:
     int x(int units) const;
     int y(int units) const;
     QRect pixels(const Rect& at) const;
+    // Back from pixels to the nearest whole unit.
+    int xUnits(int pixels) const;
+    int yUnits(int pixels) const;
 
 private:
     int averageWidth_;

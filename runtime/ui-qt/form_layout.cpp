@@ -82,6 +82,13 @@ void FormLayout::arrange() {
     fitBody();
 }
 
+void FormLayout::move(std::size_t index, const Rect& at) {
+    place(index, at);
+    if (positioned_) {
+        fitBody();
+    }
+}
+
 void FormLayout::place(std::size_t index, const Rect& at) {
     at_[index] = at;
     if (!positioned_ || controls_[index].kind == ControlKind::Tab) {

@@ -27,13 +27,15 @@ public:
     // Places every control; call once their captions are shown, since a control without a size
     // takes the size it asks for.
     void arrange();
-    // Moves a control; windows laid out in rows keep their rows.
-    void place(std::size_t index, const Rect& at);
+    // Moves a control once arranged, and the body grows or shrinks to hold every control still;
+    // windows laid out in rows keep their rows.
+    void move(std::size_t index, const Rect& at);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void place(std::size_t index, const Rect& at);
     void nest(std::size_t index);
     bool holdsControls(std::size_t index) const;
     void arrangeRows();

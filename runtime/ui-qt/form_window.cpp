@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -16,6 +17,7 @@
 #include "runtime/ui-qt/form_viewport.h"
 #include "runtime/ui-qt/frame_window.h"
 #include "runtime/ui-qt/image_files.h"
+#include "runtime/ui-qt/size_limits.h"
 #include "runtime/ui/event.h"
 
 namespace zev {
@@ -53,13 +55,14 @@ FormWindow::FormWindow(QWidget& top, WindowDescription description,
     }
     const Rect& at = description_.at;
     const QSize wanted = at.width > 0 && at.height > 0 ? units_.pixels(at).size() : QSize();
-    auto* viewport = new FormViewport(body, wanted);
+    viewport_ = new FormViewport(body, wanted);
+    viewport_->installEventFilter(this);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(&top)) {
-        sub->setWidget(viewport);
+        sub->setWidget(viewport_);
     } else {
         auto* fill = new QVBoxLayout(&top);
         fill->setContentsMargins(0, 0, 0, 0);
-        fill->addWidget(viewport);
+        fill->addWidget(viewport_);
     }
     setTitle(description_.title);
     top.setWindowIcon(imageIcon(description_.icon.empty() ? kProgramIcon : description_.icon));
@@ -218,7 +221,7 @@ void FormWindow::update(int control, const ControlState& state) {
         shown.known = state.value;
     }
     if (!(state.at == shown.state.at)) {
-        layout_->place(*index, state.at);
+        layout_->move(*index, state.at);
     }
     highlight(*index, state.highlighted && !state.hidden);  // no frame around nothing
     shown.state = state;
@@ -278,6 +281,38 @@ void FormWindow::arrange(StandardAction action) {
     }
 }
 
+void FormWindow::setSizeLimits(const SizeLimits& limits) {
+    if (!description_.resizable) {
+        return;
+    }
+    settingSize_ = true;
+    limitSize(top(), *viewport_, units_, limits);
+    settingSize_ = false;
+}
+
+void FormWindow::opened() {
+    knownSize_ = QSize(units_.xUnits(viewport_->width()), units_.yUnits(viewport_->height()));
+}
+
+// A size the window sets itself is known as it is set; only a new size in whole dialog units is
+// news to the procedure.
+void FormWindow::insideResized(QSize pixels) {
+    if (!knownSize_ || disposing()) {
+        return;
+    }
+    const QSize size(units_.xUnits(pixels.width()), units_.yUnits(pixels.height()));
+    if (size == *knownSize_) {
+        return;
+    }
+    knownSize_ = size;
+    if (!settingSize_) {
+        UserInput input = userAction(UserInput::Kind::Resized);
+        input.width = size.width();
+        input.height = size.height();
+        push(std::move(input));
+    }
+}
+
 std::optional<QPoint> FormWindow::describedPosition() const {
     const Rect& at = description_.at;
     if (at.x == 0 && at.y == 0) {
@@ -328,6 +363,9 @@ void FormWindow::focusChanged(QWidget* old, QWidget* now) {
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == viewport_ && event->type() == QEvent::Resize) {
+        insideResized(static_cast<QResizeEvent*>(event)->size());
+    }
     if (event->type() == QEvent::KeyPress) {
         if (const auto index = controlAt(watched)) {
             return keyPressed(*index, static_cast<QKeyEvent*>(event)->key());

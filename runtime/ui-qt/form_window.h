@@ -6,12 +6,14 @@
 // leaves it or presses Enter (only when its text differs from what the window last showed or was
 // last told); a check box, radio or drop-list choice as Typed at once; a button as Press; every
 // move of the focus into a control as Focus; Enter (except in a text of several lines, and on a
-// button, which it presses) as key 13 after the Typed, Escape as 27, F1 as 112. What the window
-// itself sets (values, the focus) is never reported back.
+// button, which it presses) as key 13 after the Typed, Escape as 27, F1 as 112; a new size the
+// user gives the window (its inside, in dialog units) as Resized. What the window itself sets
+// (values, the focus, the size it opens with or its limits impose) is never reported back.
 
 #include <QFont>
 #include <QPoint>
 #include <QPointer>
+#include <QSize>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -28,6 +30,7 @@ namespace zev {
 
 class FocusMarker;
 class FormLayout;
+class FormViewport;
 class FrameWindow;
 
 class FormWindow : public QtWindow {
@@ -40,7 +43,11 @@ public:
     void setFocus(int control) override;
     void setToolbarButtonDisabled(int button, bool disabled) override;
     void arrange(StandardAction action) override;
+    // A window that is not resizable keeps its size and ignores limits.
+    void setSizeLimits(const SizeLimits& limits) override;
 
+    // Shown at the size it opens with: from now on the user's new sizes are reported.
+    void opened();
     // Where the description places the window, if it does (pixels of the window's font).
     std::optional<QPoint> describedPosition() const;
     // Inside the frame: the frame shows this window's toolbar buttons while it is the active one.
@@ -78,6 +85,7 @@ private:
     void highlight(std::size_t index, bool on);
     QWidget& focusTarget(std::size_t index) const;
     void bringIntoView(QWidget& widget) const;
+    void insideResized(QSize pixels);
 
     WindowDescription description_;
     QFont font_;
@@ -85,6 +93,11 @@ private:
     std::vector<Shown> controls_;
     std::map<const QObject*, std::size_t> controlOfWidget_;
     FormLayout* layout_ = nullptr;
+    FormViewport* viewport_ = nullptr;  // the window's inside
+    // The inside's last size in dialog units, which a new size must differ from to be news; none
+    // until the window is shown.
+    std::optional<QSize> knownSize_;
+    bool settingSize_ = false;
     QPointer<FrameWindow> frame_;
     std::map<int, bool> toolbar_;
     bool settingFocus_ = false;

@@ -16,6 +16,7 @@
 #include "runtime/ui-qt/frame_toolbar.h"
 #include "runtime/ui-qt/image_files.h"
 #include "runtime/ui-qt/menu_bar.h"
+#include "runtime/ui-qt/size_limits.h"
 #include "runtime/ui-qt/standard_actions.h"
 
 namespace zev {
@@ -148,6 +149,10 @@ void FrameWindow::setMenuItemDisabled(int item, bool disabled) {
 
 void FrameWindow::arrange(StandardAction action) {
     arrangeWindows(*area_, action);
+}
+
+void FrameWindow::setSizeLimits(const SizeLimits& limits) {
+    limitSize(window_, *area_, DialogUnits(QApplication::font()), limits);
 }
 
 bool FrameWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -40,6 +40,8 @@ public:
     void setInert(bool inert) override;
     void setMenuItemDisabled(int item, bool disabled) override;
     void arrange(StandardAction action) override;
+    // The inside is the area that holds the windows.
+    void setSizeLimits(const SizeLimits& limits) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

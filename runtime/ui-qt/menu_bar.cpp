@@ -60,4 +60,12 @@ std::map<int, QAction*> buildMenuBar(QMenuBar& bar, const std::vector<MenuItem>&
     return actions;
 }
 
+std::map<int, QAction*> buildMenu(QMenu& menu, const std::vector<MenuItem>& items,
+                                  const MenuChoice& chosen) {
+    std::map<int, QAction*> actions;
+    menu.setToolTipsVisible(true);
+    MenuBuilder(chosen, actions).fill(menu, items);
+    return actions;
+}
+
 }  // namespace zev

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrinter>
@@ -17,6 +18,7 @@
 #include "runtime/ui-qt/document_url.h"
 #include "runtime/ui-qt/gui_bridge.h"
 #include "runtime/ui-qt/message_box_dialog.h"
+#include "runtime/ui-qt/popup_menu.h"
 #include "runtime/ui-qt/queued_window_peer.h"
 #include "runtime/ui-qt/standard_dialogs.h"
 #include "runtime/ui-qt/window_factory.h"
@@ -70,7 +72,9 @@ struct QtDesktop::GuiSide {
     QWidget* dialogParent() const { return windows.dialogParent(); }
     void opened(QWidget* dialog) {
         std::erase_if(dialogs, [](const QPointer<QWidget>& open) { return open.isNull(); });
-        dialogs.emplace_back(dialog);
+        if (dialog != nullptr) {
+            dialogs.emplace_back(dialog);
+        }
     }
     void closeAll() {
         for (const QPointer<QWidget>& dialog : dialogs) {
@@ -197,6 +201,14 @@ bool QtDesktop::openDocument(const std::string& pathOrUrl) {
             reply(QDesktopServices::openUrl(url));
         },
         false);
+}
+
+int QtDesktop::askPopup(const std::vector<MenuItem>& items) {
+    return bridge_->ask<int>(
+        [gui = gui_, items](GuiBridge::Reply<int> reply) {
+            gui->opened(openPopupMenu(items, gui->dialogParent(), std::move(reply)));
+        },
+        0);
 }
 
 int runWithQtDesktop(int argc, char** argv, std::function<void()> mainProcedure) {

@@ -1,11 +1,12 @@
 #pragma once
-// The program's screen in Qt Widgets: its windows, dialogs, message boxes and busy cursor.
+// The program's screen in Qt Widgets: its windows, dialogs, popup menus, message boxes and busy
+// cursor.
 //
 // The GUI thread (the one that made the QApplication) owns every widget. Procedures call in from
 // their own threads and their calls are queued for the GUI thread in order; the calls that
-// answer (a message box, a file, printer or font dialog) block the calling procedure thread,
-// marked as waiting for the user, until the user closes the dialog. The GUI thread never waits
-// and never runs a nested event loop.
+// answer (a message box, a file, printer or font dialog, a popup menu) block the calling
+// procedure thread, marked as waiting for the user, until the user closes the dialog or menu.
+// The GUI thread never waits and never runs a nested event loop.
 
 #include <chrono>
 #include <functional>
@@ -43,6 +44,7 @@ public:
     bool askPrinterSetup() override;
     std::optional<FontChoice> askFont(const FontChoice& initial) override;
     bool openDocument(const std::string& pathOrUrl) override;
+    int askPopup(const std::vector<MenuItem>& items) override;
     unsigned show(const MessageRequest& request) override;
 
 private:

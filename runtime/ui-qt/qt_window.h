@@ -16,6 +16,8 @@ class QWidget;
 
 namespace zev {
 
+struct SizeLimits;
+
 // One of the user's actions, for a window's input.
 UserInput userAction(UserInput::Kind kind, int control = 0, int code = 0, std::string text = {});
 
@@ -31,6 +33,8 @@ public:
     virtual void setToolbarButtonDisabled(int button, bool disabled);
     virtual void arrange(StandardAction action);
     void beep();
+    // What the user may make of the window's inside.
+    virtual void setSizeLimits(const SizeLimits& limits) = 0;
     // Closes the window for good; `this` is deleted with its top widget.
     void dispose();
 

@@ -4,6 +4,7 @@
 
 #include "runtime/ui-qt/gui_bridge.h"
 #include "runtime/ui-qt/qt_window.h"
+#include "runtime/ui-qt/size_limits.h"
 
 namespace zev {
 
@@ -65,6 +66,12 @@ void QueuedWindowPeer::arrange(StandardAction action) {
 
 void QueuedWindowPeer::beep() {
     queue([](QtWindow& window) { window.beep(); });
+}
+
+void QueuedWindowPeer::setSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) {
+    queue([limits = SizeLimits{minWidth, minHeight, maxWidth, maxHeight}](QtWindow& window) {
+        window.setSizeLimits(limits);
+    });
 }
 
 }  // namespace zev

@@ -55,6 +55,7 @@ QtWindow* WindowFactory::openInsideFrame(const WindowDescription& description,
     }
     sub->show();
     frame_->area().setActiveSubWindow(sub);
+    form->opened();
     return form;
 }
 
@@ -73,6 +74,7 @@ QtWindow* WindowFactory::openOnItsOwn(const WindowDescription& description,
         top->move(*at);
     }
     top->show();
+    form->opened();
     return form;
 }
 

@@ -32,6 +32,9 @@ public:
     virtual void setToolbarButtonDisabled(int button, bool disabled) = 0;
     virtual void arrange(StandardAction action) = 0;  // the frame's Window menu
     virtual void beep() = 0;
+    // The smallest and largest size the user may give the window's inside, in dialog units;
+    // 0 leaves a side free.
+    virtual void setSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) = 0;
 };
 
 struct FileFilter {
@@ -68,6 +71,9 @@ public:
     virtual std::optional<FontChoice> askFont(const FontChoice& initial) = 0;
     // Opens a document or address in the desktop's own program for it (the manual, a result).
     virtual bool openDocument(const std::string& pathOrUrl) = 0;
+    // Shows a popup menu at the mouse and returns the id of the item chosen (items are numbered
+    // by the caller), or 0 when the user chose none.
+    virtual int askPopup(const std::vector<MenuItem>& items) = 0;
 };
 
 // Installs the screen for every thread and returns the previous one.

@@ -25,6 +25,7 @@ enum EventCode : int {
     kEventNotify = 522,
     kEventCompleted = 549,
     kEventFirstShown = 561,  // once the window is on the screen; echoed to the thread as 1023
+    kEventSized = 562,       // the user resized the window (Window::width(), height())
     kEventEcho = 1023,
 };
 

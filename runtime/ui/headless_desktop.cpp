@@ -32,6 +32,7 @@ struct HeadlessWindow::Screen {
     std::set<int> disabledToolbarButtons;
     std::vector<StandardAction> arranged;
     int beeps = 0;
+    std::array<int, 4> sizeLimits{};
 };
 
 namespace {
@@ -76,6 +77,10 @@ public:
     void beep() override {
         std::lock_guard lock(mutex_);
         ++screen_->beeps;
+    }
+    void setSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) override {
+        std::lock_guard lock(mutex_);
+        screen_->sizeLimits = {minWidth, minHeight, maxWidth, maxHeight};
     }
 
 private:
@@ -186,6 +191,19 @@ void HeadlessWindow::activate() {
     UserInput input;
     input.kind = UserInput::Kind::Activate;
     give(std::move(input));
+}
+
+void HeadlessWindow::resize(int width, int height) {
+    UserInput input;
+    input.kind = UserInput::Kind::Resized;
+    input.width = width;
+    input.height = height;
+    give(std::move(input));
+}
+
+std::array<int, 4> HeadlessWindow::sizeLimits() const {
+    std::lock_guard lock(desktop_->mutex_);
+    return screen_->sizeLimits;
 }
 
 const std::string& HeadlessWindow::title() const {
@@ -484,6 +502,27 @@ bool HeadlessDesktop::askPrinterSetup() {
 
 std::optional<FontChoice> HeadlessDesktop::askFont(const FontChoice& initial) {
     return initial;
+}
+
+void HeadlessDesktop::answerNextPopup(std::string itemName) {
+    std::lock_guard lock(mutex_);
+    popupAnswers_.push_back(std::move(itemName));
+}
+
+std::vector<std::vector<MenuItem>> HeadlessDesktop::popupsShown() const {
+    std::lock_guard lock(mutex_);
+    return popups_;
+}
+
+int HeadlessDesktop::askPopup(const std::vector<MenuItem>& items) {
+    std::lock_guard lock(mutex_);
+    popups_.push_back(items);
+    if (popupAnswers_.empty()) {
+        return 0;
+    }
+    const std::string name = popupAnswers_.front();
+    popupAnswers_.pop_front();
+    return name.empty() ? 0 : findMenuItem(items, name);
 }
 
 bool HeadlessDesktop::openDocument(const std::string& pathOrUrl) {

@@ -6,6 +6,7 @@
 // ended), so what the test reads next is what a person would see. Message boxes take the
 // scripted answers first; without one, the procedure waits until the test answers.
 
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -36,6 +37,8 @@ public:
     // The window's close box.
     void close();
     void activate();
+    // The user drags the window's inside to `width` x `height` dialog units.
+    void resize(int width, int height);
 
     const std::string& title() const;
     // What the control shows (ControlState::value) and its other properties.
@@ -49,6 +52,8 @@ public:
     bool toolbarButtonDisabled(int button) const;
     std::vector<StandardAction> arranged() const;
     int beeps() const;
+    // The size limits the window set: min width, min height, max width, max height.
+    std::array<int, 4> sizeLimits() const;
 
 private:
     friend class HeadlessDesktop;
@@ -95,6 +100,10 @@ public:
     void answerNextPrinterSetup(bool accepted);
     int printerSetups() const;
     std::vector<std::string> openedDocuments() const;
+    // Popup menus: the item named is chosen from the next one (empty chooses none; none left
+    // chooses none too).
+    void answerNextPopup(std::string itemName);
+    std::vector<std::vector<MenuItem>> popupsShown() const;
 
     // Sends close-down to every window, answers waiting messages with their default buttons and
     // waits for every procedure thread to end.
@@ -108,6 +117,7 @@ public:
     bool askPrinterSetup() override;
     std::optional<FontChoice> askFont(const FontChoice& initial) override;
     bool openDocument(const std::string& pathOrUrl) override;
+    int askPopup(const std::vector<MenuItem>& items) override;
     unsigned show(const MessageRequest& request) override;
 
 private:
@@ -129,6 +139,8 @@ private:
     std::deque<bool> printerAnswers_;
     int printerSetups_ = 0;
     std::vector<std::string> documents_;
+    std::deque<std::string> popupAnswers_;
+    std::vector<std::vector<MenuItem>> popups_;
     bool shuttingDown_ = false;
     std::shared_ptr<Desktop> previousDesktop_;
     std::shared_ptr<MessageBoxes> previousBoxes_;

@@ -21,6 +21,7 @@ struct UserInput {
         CloseDown,  // the program is ending
         Activate,   // the window became the active one
         Deactivate,
+        Resized,    // the user resized the window: its inside is `width` x `height`
         Post,    // an event another thread posted (`code` on `control`)
         Notify,  // a notification (`code`, parameter in `text`)
     };
@@ -30,6 +31,9 @@ struct UserInput {
     std::string text;
     // Typed: the focus then moves on as after Tab, unless the procedure selects a control first.
     bool leave = false;
+    // Resized: the window's inside, in dialog units.
+    int width = 0;
+    int height = 0;
     // Numbered by the queue in the order given, from 1.
     std::uint64_t sequence = 0;
 };

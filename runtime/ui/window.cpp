@@ -82,6 +82,8 @@ Window::Window(WindowDescription description) : description_(std::move(descripti
         state.at = control.at;
         states_.push_back(std::move(state));
     }
+    width_ = description_.at.width;
+    height_ = description_.at.height;
     restoreBackground_.resize(states_.size());
     restoreWeight_.resize(states_.size(), 400);
     display();
@@ -274,6 +276,11 @@ void Window::translate(const UserInput& input) {
             break;
         case Kind::Deactivate:
             post(kEventLoseFocus);
+            break;
+        case Kind::Resized:
+            width_ = input.width;
+            height_ = input.height;
+            post(kEventSized);
             break;
         case Kind::Post:
             post(input.code, input.control);
@@ -523,6 +530,14 @@ void Window::setText(int control, std::string text) {
     }
 }
 
+void Window::setValue(int control, std::string value) {
+    const std::size_t index = indexOf(control);
+    if (index < states_.size() && states_[index].value != value) {
+        states_[index].value = std::move(value);
+        changed(index);
+    }
+}
+
 void Window::setChoices(int control, std::vector<std::string> choices) {
     const std::size_t index = indexOf(control);
     if (index < states_.size()) {
@@ -536,6 +551,12 @@ void Window::setGeometry(int control, Rect at) {
     if (index < states_.size() && !(states_[index].at == at)) {
         states_[index].at = at;
         changed(index);
+    }
+}
+
+void Window::setSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) {
+    if (peer_) {
+        peer_->setSizeLimits(minWidth, minHeight, maxWidth, maxHeight);
     }
 }
 

@@ -70,8 +70,15 @@ public:
     void setFontWeight(int control, int weight);
     void setBackground(int control, std::optional<Rgb> background);
     void setText(int control, std::string text);
+    // What a control bound to no variable shows.
+    void setValue(int control, std::string value);
     void setChoices(int control, std::vector<std::string> choices);
     void setGeometry(int control, Rect at);
+    // The window's inside in dialog units: the description's size until the user resizes it.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // 0 leaves a side free.
+    void setSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight);
     void setTitle(std::string title);
     void setMenuItemDisabled(int item, bool disabled);
     void setToolbarButtonDisabled(int button, bool disabled);
@@ -118,6 +125,8 @@ private:
     // procedure's choice wins (a refused value keeps the focus although Tab was already pressed).
     std::uint64_t staleFocusUpTo_ = 0;
     bool validating_ = false;
+    int width_ = 0;
+    int height_ = 0;
     std::size_t validationCursor_ = 0;
     bool open_ = false;
 };

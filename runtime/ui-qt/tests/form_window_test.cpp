@@ -312,5 +312,50 @@ TEST_F(FormTest, PositionsAreDialogUnitsOfTheWindowWhateverHoldsTheControl) {
     EXPECT_NE(find<QWidget>("?EMP:MONTO").parentWidget(), &body);  // on its tab's page
 }
 
+TEST_F(FormTest, AControlTheProcedureMovesGoesWhereToldAndTheWindowScrollsToIt) {
+    WindowDescription form;
+    form.title = "Empresa";
+    form.procedure = "Empresa";
+    form.controls = {
+        control("?Grupo", ControlKind::Group, "Datos"),
+        control("?EMP:NOMBRE", ControlKind::Entry, "", "EMP:NOMBRE", "@s30"),
+        control("?EMP:MONTO", ControlKind::Entry, "", "EMP:MONTO", "@n12.2"),
+        control("?Aceptar", ControlKind::Button, "&Aceptar"),
+    };
+    form.controls[0].at = {4, 4, 160, 40};
+    form.controls[1].at = {40, 18, 100, 12};
+    form.controls[1].parent = "?Grupo";
+    form.controls[2].at = {10, 60, 60, 12};
+    form.controls[3].at = {10, 80, 50, 14};
+    struct Move {
+        const char* control;
+        Rect to;
+    };
+    const std::vector<Move> moves = {
+        {"?EMP:MONTO", {120, 300, 80, 14}},  // beyond the window's inside
+        {"?Grupo", {4, 150, 170, 50}},
+        {"?EMP:NOMBRE", {30, 164, 90, 12}},  // still in its group
+    };
+    onEvent = [&moves](Window& window, const Event& e) {
+        if (e.code == kEventAccepted && e.control == window.control("?Aceptar")) {
+            for (const Move& move : moves) {
+                window.setGeometry(window.control(move.control), move.to);
+            }
+        }
+    };
+    openCompany(form);
+    QWidget& body = *subWindow("Empresa")->findChild<QScrollArea*>()->widget();
+    const DialogUnits units(body.font());
+    QTest::mouseClick(&find<QPushButton>("?Aceptar"), Qt::LeftButton);
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.control);
+        QWidget& widget = find<QWidget>(move.control);
+        const QRect expected = units.pixels(move.to);
+        EXPECT_TRUE(eventually(
+            [&] { return QRect(widget.mapTo(&body, QPoint()), widget.size()) == expected; }));
+        EXPECT_TRUE(QRect(QPoint(), body.minimumSize()).contains(expected));
+    }
+}
+
 }  // namespace
 }  // namespace zev::testing

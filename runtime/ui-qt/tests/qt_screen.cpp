@@ -17,26 +17,9 @@ namespace {
 constexpr int kDeadlineMs = 20000;
 constexpr auto kShutDownLimit = std::chrono::seconds(20);
 
-MenuItem item(std::string name, std::string text, std::string tip, int id,
-              std::vector<MenuItem> items = {}) {
-    MenuItem made;
-    made.name = std::move(name);
-    made.text = std::move(text);
-    made.tip = std::move(tip);
-    made.id = id;
-    made.items = std::move(items);
-    return made;
-}
-
 MenuItem standard(std::string text, StandardAction action, int id) {
-    MenuItem made = item("", std::move(text), "", id);
+    MenuItem made = menuItem("", std::move(text), "", id);
     made.action = action;
-    return made;
-}
-
-MenuItem separator() {
-    MenuItem made;
-    made.separator = true;
     return made;
 }
 
@@ -145,25 +128,42 @@ ControlDescription control(std::string name, ControlKind kind, std::string text,
     return made;
 }
 
+MenuItem menuItem(std::string name, std::string text, std::string tip, int id,
+                  std::vector<MenuItem> items) {
+    MenuItem made;
+    made.name = std::move(name);
+    made.text = std::move(text);
+    made.tip = std::move(tip);
+    made.id = id;
+    made.items = std::move(items);
+    return made;
+}
+
+MenuItem menuSeparator() {
+    MenuItem made;
+    made.separator = true;
+    return made;
+}
+
 WindowDescription frameDescription() {
     WindowDescription frame;
     frame.kind = WindowKind::Frame;
     frame.title = "Registro de Empresas";
     frame.procedure = "Marco";
     frame.background = "fondo-sw-1.0.jpg";
-    MenuItem tile = item("?Mosaico", "&Mosaico", "Ordena las ventanas en mosaico", 2202);
+    MenuItem tile = menuItem("?Mosaico", "&Mosaico", "Ordena las ventanas en mosaico", 2202);
     tile.action = StandardAction::Tile;
-    MenuItem print = item("?Imprimir", "&Imprimir", "Imprime la ficha", 2103);
+    MenuItem print = menuItem("?Imprimir", "&Imprimir", "Imprime la ficha", 2103);
     print.disabled = true;
     frame.menu = {
-        item("?Archivo", "&Archivo", "", 2100,
-             {item("?Nueva", "&Nueva empresa", "Agrega una empresa", 2101), separator(), print,
-              item("?Salir", "&Salir", "Termina el programa", 2104)}),
-        item("?Ventana", "&Ventana", "", 2200, {tile}),
-        item("?Edicion", "&Edición", "", 2300,
-             {standard("Cor&tar", StandardAction::Cut, 2301),
-              standard("&Copiar", StandardAction::Copy, 2302),
-              standard("&Pegar", StandardAction::Paste, 2303)}),
+        menuItem("?Archivo", "&Archivo", "", 2100,
+                 {menuItem("?Nueva", "&Nueva empresa", "Agrega una empresa", 2101), menuSeparator(),
+                  print, menuItem("?Salir", "&Salir", "Termina el programa", 2104)}),
+        menuItem("?Ventana", "&Ventana", "", 2200, {tile}),
+        menuItem("?Edicion", "&Edición", "", 2300,
+                 {standard("Cor&tar", StandardAction::Cut, 2301),
+                  standard("&Copiar", StandardAction::Copy, 2302),
+                  standard("&Pegar", StandardAction::Paste, 2303)}),
     };
     const std::vector<std::string> buttons = {
         "Insertar", "Cambiar",         "Borrar",         "Seleccionar", "Ultimo",

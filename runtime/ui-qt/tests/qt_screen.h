@@ -83,6 +83,9 @@ QList<Widget*> shownTopLevels() {
 // Descriptions the tests build on.
 ControlDescription control(std::string name, ControlKind kind, std::string text = {},
                            std::string use = {}, std::string picture = {});
+MenuItem menuItem(std::string name, std::string text, std::string tip, int id,
+                  std::vector<MenuItem> items = {});
+MenuItem menuSeparator();
 WindowDescription frameDescription();
 
 }  // namespace zev::testing
