@@ -4,11 +4,13 @@
 #include <array>
 
 #include "framework/default_messages.h"
+#include "framework/history_window.h"
 #include "runtime/core/date_time.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/runtime_error.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/program_end.h"
+#include "runtime/ui/ui_activity.h"
 
 namespace zev {
 namespace {
@@ -326,8 +328,12 @@ unsigned ErrorManager::MessageBox(std::string_view text, std::string_view title,
 
 unsigned ErrorManager::HistoryText(std::string_view text, std::string_view title, MessageIcon icon,
                                    unsigned buttons, unsigned defaultButton) {
-    std::string shown(text);
     const std::string listing = historyListing();
+    if (ui_activity::isProcedureThread()) {
+        return showHistoryWindow(text, title, listing, buttons, defaultButton);
+    }
+    // Without a procedure thread there is no window to show: the message box lists the history.
+    std::string shown(text);
     if (!listing.empty()) {
         shown += (shown.empty() ? "" : "\n\n") + listing;
     }
