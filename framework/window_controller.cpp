@@ -46,6 +46,7 @@ Level WindowController::Release() {
     window_.reset();
     scope_.reset();
     toolbar = nullptr;
+    resizer = nullptr;
     dead = true;
     return Level::Done;
 }
@@ -70,6 +71,11 @@ void WindowController::AddItem(WindowComponent& component, bool browse) {
 
 void WindowController::AddButton(int control, Response outcome) {
     buttons_.emplace_back(control, outcome);
+}
+
+void WindowController::AttachResizer(WindowResizer& windowResizer) {
+    resizer = &windowResizer;
+    AddItem(windowResizer);
 }
 
 void WindowController::AddCancelButton(int control) {

@@ -20,6 +20,7 @@
 #include "framework/request.h"
 #include "framework/toolbar_manager.h"
 #include "framework/window_component.h"
+#include "framework/window_resizer.h"
 #include "runtime/core/bindings.h"
 #include "runtime/tables/table_driver.h"
 #include "runtime/ui/window.h"
@@ -81,6 +82,8 @@ public:
     // The form itself becomes the manager's target 0.
     void AttachToolbar(ToolbarManager& manager);
     void AddButton(int control, Response outcome);
+    // The window's resizer, a component like the others.
+    void AttachResizer(WindowResizer& resizer);
     void AddDittoTable(const RecordRef& area) { history.AddTable(area); }
     void AddDittoField(int control, std::size_t field) { history.AddField(control, field); }
     // The control that ends the procedure as cancelled, and is disabled after a save when
@@ -116,6 +119,7 @@ public:
     Response response = Response::None;
     RelationManager* primary = nullptr;
     ToolbarManager* toolbar = nullptr;
+    WindowResizer* resizer = nullptr;
     ErrorManager& errors;
     std::optional<TablePosition> lastInsertedPosition;
     int saved = 0;  // the primary buffer's snapshot taken when the record was loaded

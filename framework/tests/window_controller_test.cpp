@@ -50,6 +50,8 @@ WindowDescription serieWindow() {
                   entry(kNombreEntry, "?SER:NOMBRE", "SER:NOMBRE", "@s30"),
                   entry(kCiudadEntry, "?SER:CIUDAD", "SER:CIUDAD", "@s20")};
     w.controls[0].readOnly = true;
+    w.at = {0, 0, 200, 60};
+    w.controls[1].at = {10, 10, 100, 12};
     for (auto [id, name] : {std::pair{kOk, "?OK"}, {kCancel, "?Cancel"}, {kSave, "?Save"}}) {
         ControlDescription button;
         button.id = id;
@@ -88,6 +90,8 @@ public:
             }
         }
         Open(serieWindow());
+        resizer_.Init(window(), WindowResizer::kDefaultStrategies, true, false);
+        AttachResizer(resizer_);
         toolbar_.SetTarget(window(), 0);
         RegisterKeys();
         return Level::Done;
@@ -104,6 +108,7 @@ private:
     RelationManager& series_;
     RecordRef buffer_;
     ToolbarManager toolbar_;
+    WindowResizer resizer_;
 };
 
 struct Row {
@@ -239,6 +244,8 @@ TEST_F(WindowControllerTest, ViewClosesWithoutWritingOrAsking) {
     run(Request::View, 1);
     auto form = desktop->window("FichaSerie");
     form.set("?SER:NOMBRE", "OTRO");
+    form.resize(400, 60);  // the form's resizer widens its entries
+    EXPECT_EQ(form.state("?SER:NOMBRE").at, (Rect{20, 10, 200, 12}));
     form.press("?Cancel");
     EXPECT_EQ(finished(), Response::Cancelled);
     EXPECT_TRUE(desktop->shownMessages().empty());
