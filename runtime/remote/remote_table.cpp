@@ -608,6 +608,11 @@ int RemoteTable::unlock() {
     return connection_->unlockTable();
 }
 
+// The conditions are written for the local tables' SQL, so the view tests each record itself.
+int RemoteTable::setFilter(const std::string& /*where*/, const std::vector<Value>& /*parameters*/) {
+    return fail(kErrorNotSupported);
+}
+
 int RemoteTable::send(std::string_view command) {
     const std::string_view text = trimmed(command);
     constexpr std::string_view kRecover = "Recover=";

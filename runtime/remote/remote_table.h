@@ -65,6 +65,7 @@ public:
     TableState saveState() const override;
     int restoreState(const TableState& state) override;
     int send(std::string_view command) override;
+    int setFilter(const std::string& where, const std::vector<Value>& parameters) override;
 
     int startTransaction(std::span<TableDriver* const> tables, int timeoutSeconds) override;
     int commit() override;

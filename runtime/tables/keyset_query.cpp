@@ -72,12 +72,19 @@ std::string orderBy(const std::vector<OrderTerm>& components, ScanDirection dire
 }  // namespace
 
 std::string keysetClause(const std::vector<OrderTerm>& components, ScanDirection direction,
-                         Anchor anchor, int limit) {
-    std::string where;
+                         Anchor anchor, int limit, const std::string& filter) {
+    std::string past;
     const bool withRowid = anchor != Anchor::AtValues;
     const auto groups = groupsOf(termsFor(components, direction, withRowid));
     if (anchor != Anchor::Start && !groups.empty()) {
-        where = " WHERE " + pastCondition(groups, 0, anchor == Anchor::AfterRecord);
+        past = pastCondition(groups, 0, anchor == Anchor::AfterRecord);
+    }
+    std::string where;
+    if (!filter.empty()) {
+        where =
+            past.empty() ? " WHERE (" + filter + ")" : " WHERE (" + past + ") AND (" + filter + ")";
+    } else if (!past.empty()) {
+        where = " WHERE " + past;
     }
     return where + orderBy(components, direction) + " LIMIT " + std::to_string(limit);
 }

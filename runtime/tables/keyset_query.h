@@ -39,8 +39,9 @@ enum class Anchor {
 
 // The text after "SELECT ... FROM table" that reads up to `limit` records from `anchor` in
 // `direction`, for a key ordered by `components` (empty for the order of the records).
+// A non-empty `filter` is a further condition whose parameters follow the place's.
 std::string keysetClause(const std::vector<OrderTerm>& components, ScanDirection direction,
-                         Anchor anchor, int limit);
+                         Anchor anchor, int limit, const std::string& filter = {});
 
 // The text after "SELECT ... FROM table" that reads the first record whose components equal
 // ?1..?n, in key order.

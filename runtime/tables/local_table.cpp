@@ -290,7 +290,7 @@ std::string LocalTable::sqlFor(Query query, int key, int variant, int limit) con
         case Query::Keyset:
             return schema_.selectFrom(routeSchema_) +
                    keysetClause(orderOf(key), static_cast<ScanDirection>(variant / 4),
-                                static_cast<Anchor>(variant % 4), limit);
+                                static_cast<Anchor>(variant % 4), limit, filter_);
         case Query::Equality:
             return schema_.selectFrom(routeSchema_) + equalityClause(orderOf(key));
         case Query::ByRowid:
@@ -527,7 +527,15 @@ int LocalTable::queryPage(ScanDirection direction) {
     return succeed();
 }
 
+// The filter's parameters come after the place's in the text, so they are the last ones.
 int LocalTable::bindPlace(sqlite3_stmt* statement) const {
+    if (!filterValues_.empty()) {
+        const int first =
+            sqlite3_bind_parameter_count(statement) - static_cast<int>(filterValues_.size()) + 1;
+        if (const int bound = bindValues(statement, filterValues_, first); bound != SQLITE_OK) {
+            return bound;
+        }
+    }
     if (place_.anchor == Anchor::Start) {
         return SQLITE_OK;
     }
@@ -832,6 +840,18 @@ int LocalTable::unlock() {
         gate_.leaveWrite();
     }
     return code;
+}
+
+int LocalTable::setFilter(const std::string& where, const std::vector<Value>& parameters) {
+    std::vector<SqlValue> values;
+    for (const Value& parameter : parameters) {
+        values.push_back(sqlValueOf(parameter));
+    }
+    filter_ = where;
+    filterValues_ = std::move(values);
+    statements_.clear();  // the sequences' statements change; the connection keeps them prepared
+    forgetPage();
+    return succeed();
 }
 
 int LocalTable::send(std::string_view command) {

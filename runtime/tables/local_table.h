@@ -69,6 +69,7 @@ public:
     TableState saveState() const override;
     int restoreState(const TableState& state) override;
     int send(std::string_view command) override;
+    int setFilter(const std::string& where, const std::vector<Value>& parameters) override;
 
     int startTransaction(std::span<TableDriver* const> tables, int timeoutSeconds) override;
     int commit() override;
@@ -146,6 +147,8 @@ private:
     bool quickScan_ = false;
     std::chrono::milliseconds busyWait_ = kDefaultBusyWait;
     std::unordered_map<std::uint64_t, sqlite3_stmt*> statements_;
+    std::string filter_;  // the sequences' condition, empty for none
+    std::vector<SqlValue> filterValues_;
 
     SequencePlace place_;
     CurrentRecord current_;

@@ -1,5 +1,7 @@
 #include "runtime/tables/sql_value.h"
 
+#include <cmath>
+
 namespace zev::sqlite {
 
 int bindValue(sqlite3_stmt* statement, int index, const SqlValue& value) {
@@ -24,6 +26,15 @@ int bindValues(sqlite3_stmt* statement, const std::vector<SqlValue>& values, int
         }
     }
     return SQLITE_OK;
+}
+
+SqlValue sqlValueOf(const Value& value) {
+    if (value.isText()) {
+        return value.asText();
+    }
+    const double number = value.asNumber();
+    const bool whole = std::trunc(number) == number && std::abs(number) < 9.0e15;
+    return whole ? SqlValue{static_cast<std::int64_t>(number)} : SqlValue{number};
 }
 
 SqlValue columnValue(sqlite3_stmt* statement, int column) {

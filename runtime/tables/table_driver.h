@@ -25,7 +25,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "runtime/core/value.h"
 #include "runtime/tables/table_definition.h"
 
 namespace zev {
@@ -108,6 +110,12 @@ public:
     // "Recover=<seconds>": wait that long for a lock another connection holds.
     // "QUICKSCAN=on" / "QUICKSCAN=off": read ahead for sequential scans.
     virtual int send(std::string_view command) = 0;
+
+    // Sequences (next and previous) read only the records the SQL condition `where` takes, its
+    // `?` parameters bound to `parameters` in order; an empty condition reads every record again.
+    // Fetches and re-reads of a given record are not filtered. 80 for a driver that cannot filter
+    // (its caller then tests each record itself).
+    virtual int setFilter(const std::string& where, const std::vector<Value>& parameters) = 0;
 
     // Transactions over tables of this driver's kind on the calling thread: all of their
     // writes until commit or rollback are kept or undone together, even if the process dies.

@@ -339,5 +339,32 @@ TEST_F(LocalTableReadTest, AQuickScanReadsPastItsPagesInOrder) {
     EXPECT_EQ(table.backward(), Ruts(expected.rbegin(), expected.rend()));
 }
 
+// A filter narrows the sequences in both directions, from the start and from a place, with and
+// without read-ahead, while fetches still find any record.
+TEST_F(LocalTableReadTest, AFilterNarrowsTheSequencesButNotTheFetches) {
+    for (int i = 10; i < 40; ++i) {
+        ASSERT_EQ(table.add({"R" + std::to_string(i), i % 3 == 0 ? "o'neil" : "otro", i, 1.0, i}),
+                  0);
+    }
+    const std::string quoted = "o'neil";  // matches literally, never as SQL
+    for (const char* scan : {"QUICKSCAN=off", "QUICKSCAN=on"}) {
+        ASSERT_EQ(table->send(scan), 0);
+        ASSERT_EQ(table->setFilter("\"NOMBRE\" = ? AND \"NUMERO\" >= ?",
+                                   {Value::text(quoted), Value::number(20)}),
+                  0);
+        ASSERT_EQ(table->setToStart(kByRut), 0);
+        EXPECT_EQ(table.forward(), (Ruts{"R21", "R24", "R27", "R30", "R33", "R36", "R39"})) << scan;
+        table.record->RUT = "R30";
+        ASSERT_EQ(table->setToKeyValue(kByRut), 0);
+        EXPECT_EQ(table.backward(), (Ruts{"R30", "R27", "R24", "R21"})) << scan;
+
+        table.record->RUT = "4-3";  // outside the filter, found all the same
+        EXPECT_EQ(table->fetch(kByRut), 0);
+        ASSERT_EQ(table->setFilter("", {}), 0);
+        ASSERT_EQ(table->setToStart(kByRut), 0);
+        EXPECT_EQ(table.forward().size(), 36u) << scan;
+    }
+}
+
 }  // namespace
 }  // namespace zev::testing
