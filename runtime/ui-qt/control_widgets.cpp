@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,12 +12,12 @@
 #include <QResizeEvent>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <algorithm>
 #include <cstdlib>
 
 #include "runtime/core/picture.h"
 #include "runtime/ui-qt/image_files.h"
+#include "runtime/ui-qt/list_view.h"
 #include "runtime/ui-qt/text_spin_box.h"
 
 namespace zev {
@@ -68,18 +67,7 @@ bool showsNumber(const ControlDescription& control) {
     return picture && picture->kind() == PictureKind::Number;
 }
 
-QWidget* makeList() {
-    auto* list = new QTableWidget(0, 1);
-    list->horizontalHeader()->hide();
-    list->horizontalHeader()->setStretchLastSection(true);
-    list->verticalHeader()->hide();
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    return list;
-}
-
-QWidget* makeWidget(const ControlDescription& control) {
+QWidget* makeWidget(const ControlDescription& control, const DialogUnits& units) {
     switch (control.kind) {
         case ControlKind::Prompt:
             return new QLabel;
@@ -121,7 +109,7 @@ QWidget* makeWidget(const ControlDescription& control) {
             return image;
         }
         case ControlKind::List:
-            return makeList();
+            return new ListView(control.columns, units);
         case ControlKind::Button: {
             auto* button = new QPushButton;
             button->setIcon(imageIcon(control.icon));
@@ -188,20 +176,6 @@ void showChoices(QComboBox& combo, const QStringList& choices) {
         combo.setEditText(current);
     } else {
         combo.setCurrentIndex(combo.findText(current));
-    }
-}
-
-void showRows(QTableWidget& list, const QStringList& rows) {
-    QStringList present;
-    for (int row = 0; row < list.rowCount(); ++row) {
-        present.append(list.item(row, 0) != nullptr ? list.item(row, 0)->text() : QString());
-    }
-    if (present == rows) {
-        return;
-    }
-    list.setRowCount(static_cast<int>(rows.size()));
-    for (int row = 0; row < rows.size(); ++row) {
-        list.setItem(row, 0, new QTableWidgetItem(rows[row]));
     }
 }
 
@@ -294,8 +268,8 @@ void showBackground(QWidget& widget, const std::optional<Rgb>& background) {
 
 }  // namespace
 
-QWidget* makeControlWidget(const ControlDescription& control) {
-    QWidget* widget = makeWidget(control);
+QWidget* makeControlWidget(const ControlDescription& control, const DialogUnits& units) {
+    QWidget* widget = makeWidget(control, units);
     widget->setObjectName(qt(control.name));
     if (!control.tip.empty()) {
         widget->setToolTip(qt(control.tip));
@@ -375,8 +349,6 @@ void showLook(QWidget& widget, const ControlDescription& control, const ControlS
     showCaption(widget, control, state);
     if (auto* combo = qobject_cast<QComboBox*>(&widget)) {
         showChoices(*combo, qtList(state.choices));
-    } else if (auto* list = qobject_cast<QTableWidget*>(&widget)) {
-        showRows(*list, qtList(state.choices));
     }
     showVisibleAndEnabled(widget, control.kind, state);
     showReadOnly(widget, state.readOnly);

@@ -17,6 +17,7 @@
 #include "runtime/ui-qt/form_viewport.h"
 #include "runtime/ui-qt/frame_window.h"
 #include "runtime/ui-qt/image_files.h"
+#include "runtime/ui-qt/list_view.h"
 #include "runtime/ui-qt/size_limits.h"
 #include "runtime/ui/event.h"
 
@@ -36,6 +37,26 @@ QFont windowFont(const WindowDescription& description) {
 
 bool isKind(const ControlDescription& control, ControlKind kind) {
     return control.kind == kind;
+}
+
+// The key code a key on a list reaches the window with; 0 for keys the list keeps.
+int listKeyCode(int qtKey) {
+    switch (qtKey) {
+        case Qt::Key_Up:
+            return kKeyUp;
+        case Qt::Key_Down:
+            return kKeyDown;
+        case Qt::Key_PageUp:
+            return kKeyPageUp;
+        case Qt::Key_PageDown:
+            return kKeyPageDown;
+        case Qt::Key_Home:
+            return kKeyHome;
+        case Qt::Key_End:
+            return kKeyEnd;
+        default:
+            return 0;
+    }
 }
 
 }  // namespace
@@ -74,7 +95,7 @@ QWidget& FormWindow::buildBody() {
     body->setFont(font_);
     std::vector<QWidget*> widgets;
     for (std::size_t i = 0; i < description_.controls.size(); ++i) {
-        QWidget* widget = makeControlWidget(description_.controls[i]);
+        QWidget* widget = makeControlWidget(description_.controls[i], units_);
         widgets.push_back(widget);
         controls_.push_back(Shown{widget, {}, {}, nullptr});
     }
@@ -173,6 +194,9 @@ void FormWindow::watchUser(std::size_t index) {
             connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, this,
                     [this, id = control.id] { push(userAction(UserInput::Kind::Press, id)); });
             break;
+        case ControlKind::List:
+            watchList(index);
+            break;
         default:
             break;
     }
@@ -188,6 +212,18 @@ void FormWindow::watchKeys(QWidget& widget) {
         part->installEventFilter(this);
         controlOfWidget_.try_emplace(part, controlOfWidget_.at(&widget));
     }
+}
+
+// A row pressed is chosen at once (the view shows it selected until the window confirms it); a
+// double click accepts the list as Enter does.
+void FormWindow::watchList(std::size_t index) {
+    auto* list = static_cast<ListView*>(controls_[index].widget);
+    const int id = description_.controls[index].id;
+    connect(list, &QAbstractItemView::pressed, this, [this, id](const QModelIndex& row) {
+        push(userAction(UserInput::Kind::Choose, id, row.row() + 1));
+    });
+    connect(list, &QAbstractItemView::doubleClicked, this,
+            [this, id] { push(userAction(UserInput::Kind::Press, id)); });
 }
 
 std::optional<std::size_t> FormWindow::indexOf(int control) const {
@@ -265,6 +301,13 @@ void FormWindow::bringIntoView(QWidget& widget) const {
         if (sheet != nullptr && sheet->indexOf(at) >= 0) {
             sheet->setCurrentWidget(at);
         }
+    }
+}
+
+void FormWindow::showList(int control, const ListPage& page) {
+    const auto index = indexOf(control);
+    if (index && isKind(description_.controls[*index], ControlKind::List)) {
+        static_cast<ListView*>(controls_[*index].widget)->showPage(page);
     }
 }
 
@@ -376,6 +419,10 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
 
 bool FormWindow::keyPressed(std::size_t index, int key) {
     const auto& control = description_.controls[index];
+    if (const int code = listKeyCode(key); code != 0 && isKind(control, ControlKind::List)) {
+        push(userAction(UserInput::Kind::Key, control.id, code));
+        return true;
+    }
     switch (key) {
         case Qt::Key_Return:
         case Qt::Key_Enter:

@@ -6,9 +6,12 @@
 // leaves it or presses Enter (only when its text differs from what the window last showed or was
 // last told); a check box, radio or drop-list choice as Typed at once; a button as Press; every
 // move of the focus into a control as Focus; Enter (except in a text of several lines, and on a
-// button, which it presses) as key 13 after the Typed, Escape as 27, F1 as 112; a new size the
-// user gives the window (its inside, in dialog units) as Resized. What the window itself sets
-// (values, the focus, the size it opens with or its limits impose) is never reported back.
+// button, which it presses) as key 13 after the Typed, Escape as 27, F1 as 112; on a list, the
+// arrows up and down, page up and down, home and end as their keys (the window moves the list's
+// selection or asks its procedure to scroll), a row pressed as Choose and a double click as
+// Press; a new size the user gives the window (its inside, in dialog units) as Resized. What the
+// window itself sets (values, the focus, the rows and selection of a list, the size it opens with
+// or its limits impose) is never reported back.
 
 #include <QFont>
 #include <QPoint>
@@ -41,6 +44,7 @@ public:
 
     void update(int control, const ControlState& state) override;
     void setFocus(int control) override;
+    void showList(int control, const ListPage& page) override;
     void setToolbarButtonDisabled(int button, bool disabled) override;
     void arrange(StandardAction action) override;
     // A window that is not resizable keeps its size and ignores limits.
@@ -74,6 +78,7 @@ private:
     void orderTabs();
     void watchUser(std::size_t index);
     void watchKeys(QWidget& widget);
+    void watchList(std::size_t index);
     std::optional<std::size_t> indexOf(int control) const;
     std::optional<std::size_t> controlAt(QObject* object) const;
     std::size_t reportedAs(std::size_t index) const;  // a radio reports as its option

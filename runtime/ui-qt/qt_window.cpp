@@ -42,6 +42,8 @@ void QtWindow::beep() {
     QApplication::beep();
 }
 
+void QtWindow::showList(int, const ListPage&) {}
+
 void QtWindow::dispose() {
     disposing_ = true;
     closing();

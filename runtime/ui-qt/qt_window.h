@@ -33,6 +33,7 @@ public:
     virtual void setToolbarButtonDisabled(int button, bool disabled);
     virtual void arrange(StandardAction action);
     void beep();
+    virtual void showList(int control, const ListPage& page);
     // What the user may make of the window's inside.
     virtual void setSizeLimits(const SizeLimits& limits) = 0;
     // Closes the window for good; `this` is deleted with its top widget.

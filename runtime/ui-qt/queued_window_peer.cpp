@@ -68,6 +68,10 @@ void QueuedWindowPeer::beep() {
     queue([](QtWindow& window) { window.beep(); });
 }
 
+void QueuedWindowPeer::showList(int control, const ListPage& page) {
+    queue([control, page](QtWindow& window) { window.showList(control, page); });
+}
+
 void QueuedWindowPeer::setSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) {
     queue([limits = SizeLimits{minWidth, minHeight, maxWidth, maxHeight}](QtWindow& window) {
         window.setSizeLimits(limits);

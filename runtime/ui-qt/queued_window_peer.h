@@ -29,6 +29,7 @@ public:
     void setToolbarButtonDisabled(int button, bool disabled) override;
     void arrange(StandardAction action) override;
     void beep() override;
+    void showList(int control, const ListPage& page) override;
     void setSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) override;
 
 private:

@@ -48,6 +48,13 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
+// A column of a list control.
+struct ListColumn {
+    std::string header;
+    int width = 0;  // dialog units; 0 shares the room left
+    bool rightAligned = false;
+};
+
 struct ControlDescription {
     std::string name;  // "?EMP:RUT"
     ControlKind kind = ControlKind::Entry;
@@ -67,6 +74,7 @@ struct ControlDescription {
     int fontWeight = 400;   // 700 is bold
     std::optional<Rgb> background;
     std::vector<std::string> choices;  // drop lists and combos
+    std::vector<ListColumn> columns;   // lists
     std::string value;                 // the radio's stored value (its text when empty)
     std::string trueValue = "1";       // check boxes
     std::string falseValue = "0";      // check boxes
@@ -78,5 +86,7 @@ struct ControlDescription {
 bool takesTypedValue(ControlKind kind);
 // The controls that the validation of a whole window accepts one by one.
 bool takesValue(ControlKind kind);
+// The rows a list control shows at once: one per 10 dialog units of height, at least one.
+int visibleRows(const ControlDescription& list);
 
 }  // namespace zev

@@ -9,6 +9,24 @@
 
 namespace zev {
 
+// One row of a list control: the text of each column, and its colours when not the default.
+struct ListRow {
+    std::vector<std::string> cells;
+    std::optional<Rgb> background;
+    std::optional<Rgb> foreground;
+
+    bool operator==(const ListRow&) const = default;
+};
+
+// What a list control shows: the rows loaded (at most its visible rows, or every row of a list
+// that holds them all) and the selected one (1-based; 0 for none).
+struct ListPage {
+    std::vector<ListRow> rows;
+    int selected = 0;
+
+    bool operator==(const ListPage&) const = default;
+};
+
 struct ControlState {
     // The value in the one text form every kind shares: an entry's formatted text, "1" or "0"
     // for a check box, the chosen radio's value for an option, the chosen choice of a drop list,

@@ -42,6 +42,11 @@ bool takesTypedValue(ControlKind kind) {
     }
 }
 
+int visibleRows(const ControlDescription& list) {
+    constexpr int kRowHeight = 10;
+    return list.at.height >= kRowHeight ? list.at.height / kRowHeight : 1;
+}
+
 bool takesValue(ControlKind kind) {
     return takesTypedValue(kind) || kind == ControlKind::Check || kind == ControlKind::Option;
 }

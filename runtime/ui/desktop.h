@@ -32,6 +32,8 @@ public:
     virtual void setToolbarButtonDisabled(int button, bool disabled) = 0;
     virtual void arrange(StandardAction action) = 0;  // the frame's Window menu
     virtual void beep() = 0;
+    // The rows a list control shows and its selection.
+    virtual void showList(int control, const ListPage& page) = 0;
     // The smallest and largest size the user may give the window's inside, in dialog units;
     // 0 leaves a side free.
     virtual void setSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) = 0;

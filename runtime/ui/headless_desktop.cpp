@@ -33,6 +33,7 @@ struct HeadlessWindow::Screen {
     std::vector<StandardAction> arranged;
     int beeps = 0;
     std::array<int, 4> sizeLimits{};
+    std::map<int, ListPage> lists;
 };
 
 namespace {
@@ -77,6 +78,10 @@ public:
     void beep() override {
         std::lock_guard lock(mutex_);
         ++screen_->beeps;
+    }
+    void showList(int control, const ListPage& page) override {
+        std::lock_guard lock(mutex_);
+        screen_->lists[control] = page;
     }
     void setSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) override {
         std::lock_guard lock(mutex_);
@@ -191,6 +196,30 @@ void HeadlessWindow::activate() {
     UserInput input;
     input.kind = UserInput::Kind::Activate;
     give(std::move(input));
+}
+
+void HeadlessWindow::choose(std::string_view list, int row) {
+    UserInput input;
+    input.kind = UserInput::Kind::Choose;
+    input.control = idOf(list);
+    input.code = row;
+    give(std::move(input));
+}
+
+ListPage HeadlessWindow::list(std::string_view control) const {
+    const int id = idOf(control);
+    std::lock_guard lock(desktop_->mutex_);
+    const auto found = screen_->lists.find(id);
+    return found == screen_->lists.end() ? ListPage{} : found->second;
+}
+
+std::vector<std::string> HeadlessWindow::listColumn(std::string_view control,
+                                                    std::size_t column) const {
+    std::vector<std::string> cells;
+    for (const auto& row : list(control).rows) {
+        cells.push_back(column < row.cells.size() ? row.cells[column] : std::string());
+    }
+    return cells;
 }
 
 void HeadlessWindow::resize(int width, int height) {

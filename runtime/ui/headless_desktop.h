@@ -37,6 +37,8 @@ public:
     // The window's close box.
     void close();
     void activate();
+    // Clicks row `row` (1-based) of a list.
+    void choose(std::string_view list, int row);
     // The user drags the window's inside to `width` x `height` dialog units.
     void resize(int width, int height);
 
@@ -52,6 +54,9 @@ public:
     bool toolbarButtonDisabled(int button) const;
     std::vector<StandardAction> arranged() const;
     int beeps() const;
+    ListPage list(std::string_view control) const;
+    // The first column of every row a list shows.
+    std::vector<std::string> listColumn(std::string_view control, std::size_t column = 0) const;
     // The size limits the window set: min width, min height, max width, max height.
     std::array<int, 4> sizeLimits() const;
 

@@ -21,6 +21,7 @@ struct UserInput {
         CloseDown,  // the program is ending
         Activate,   // the window became the active one
         Deactivate,
+        Choose,     // the user selected row `code` (1-based) of list `control`
         Resized,    // the user resized the window: its inside is `width` x `height`
         Post,    // an event another thread posted (`code` on `control`)
         Notify,  // a notification (`code`, parameter in `text`)

@@ -111,12 +111,20 @@ Window::~Window() {
 }
 
 void Window::numberControls() {
+    // Controls without a number take the lowest ones no control was given.
+    std::set<int> taken;
+    for (const auto& control : description_.controls) {
+        taken.insert(control.id);
+    }
     int next = 1;
     for (auto& control : description_.controls) {
         if (control.id == 0) {
+            while (taken.contains(next)) {
+                ++next;
+            }
             control.id = next;
+            taken.insert(next);
         }
-        next = std::max(next, control.id) + 1;
     }
     int nextMenu = kFirstMenuId;
     numberMenu(description_.menu, nextMenu, menuIds_);
@@ -248,6 +256,7 @@ void Window::translate(const UserInput& input) {
         case Kind::Key:
             if (alertKeys_.contains(input.code)) {
                 pending_.push_back({Event{kEventAlertKey, focus_, input.code}});
+            } else if (listKey(input.code)) {
             } else if (input.code == kKeyTab) {
                 focusNext();
             } else if (input.code == kKeyEnter) {
@@ -276,6 +285,15 @@ void Window::translate(const UserInput& input) {
             break;
         case Kind::Deactivate:
             post(kEventLoseFocus);
+            break;
+        case Kind::Choose:
+            if (const auto* described = describe(input.control);
+                described != nullptr && described->kind == ControlKind::List) {
+                if (focus_ != input.control) {
+                    moveFocus(input.control);
+                }
+                chooseRow(input.control, input.code);
+            }
             break;
         case Kind::Resized:
             width_ = input.width;
@@ -463,6 +481,78 @@ void Window::beep() {
     if (peer_) {
         peer_->beep();
     }
+}
+
+// Keys on a list move its selection; past the rows it holds they ask the procedure to scroll.
+bool Window::listKey(int key) {
+    const auto* focused = describe(focus_);
+    if (focused == nullptr || focused->kind != ControlKind::List) {
+        return false;
+    }
+    const ListPage& page = list(focus_);
+    const int rows = static_cast<int>(page.rows.size());
+    switch (key) {
+        case kKeyUp:
+            if (page.selected > 1) {
+                chooseRow(focus_, page.selected - 1);
+            } else {
+                post(kEventScrollUp, focus_);
+            }
+            return true;
+        case kKeyDown:
+            if (page.selected < rows) {
+                chooseRow(focus_, page.selected + 1);
+            } else {
+                post(kEventScrollDown, focus_);
+            }
+            return true;
+        case kKeyPageUp:
+            post(kEventPageUp, focus_);
+            return true;
+        case kKeyPageDown:
+            post(kEventPageDown, focus_);
+            return true;
+        case kKeyHome:
+            post(kEventScrollTop, focus_);
+            return true;
+        case kKeyEnd:
+            post(kEventScrollBottom, focus_);
+            return true;
+        case kKeyEnter:
+            post(kEventAccepted, focus_);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Window::chooseRow(int control, int row) {
+    ListPage& page = lists_[control];
+    if (row < 1 || row > static_cast<int>(page.rows.size())) {
+        return;
+    }
+    page.selected = row;
+    if (peer_) {
+        peer_->showList(control, page);
+    }
+    post(kEventNewSelection, control);
+}
+
+void Window::showList(int control, ListPage page) {
+    ListPage& shown = lists_[control];
+    if (shown == page) {
+        return;
+    }
+    shown = std::move(page);
+    if (peer_) {
+        peer_->showList(control, shown);
+    }
+}
+
+const ListPage& Window::list(int control) const {
+    static const ListPage none;
+    const auto found = lists_.find(control);
+    return found == lists_.end() ? none : found->second;
 }
 
 void Window::setHidden(int control, bool hidden) {

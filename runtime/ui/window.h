@@ -8,6 +8,7 @@
 // makes the earlier one inert until it closes; other threads' windows are not affected.
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -62,6 +63,11 @@ public:
     void beep();
     void close();
 
+    // Lists: what a list control shows, and its selected row (1-based, 0 for none).
+    void showList(int control, ListPage page);
+    const ListPage& list(int control) const;
+    int selectedRow(int control) const { return list(control).selected; }
+
     // Properties.
     const ControlState& state(int control) const;
     void setHidden(int control, bool hidden);
@@ -106,6 +112,8 @@ private:
     bool focusable(std::size_t index) const;
     bool isMenuItem(int id) const;
     bool staleFocusMove(const UserInput& input) const;
+    bool listKey(int key);
+    void chooseRow(int control, int row);
 
     WindowDescription description_;
     std::vector<ControlState> states_;
@@ -116,6 +124,7 @@ private:
     std::unique_ptr<WindowPeer> peer_;
     std::deque<Pending> pending_;
     std::set<int> alertKeys_;
+    std::map<int, ListPage> lists_;
     std::string rejectReason_;
     std::string notification_;
     int notificationCode_ = 0;

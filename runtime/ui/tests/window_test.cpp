@@ -202,6 +202,47 @@ TEST_F(WindowTest, ARefusedValueKeepsTheFocusAlthoughTheScreenMovedItAlready) {
     }
 }
 
+TEST_F(WindowTest, KeysMoveAListsSelectionAndAskToScrollPastItsRows) {
+    auto& procedure = newProcedure();
+    auto description = sampleWindow("Lista");
+    ControlDescription list = control("?Lista", ControlKind::List);
+    list.id = 50;
+    description.controls.insert(description.controls.begin(), list);
+    procedure.onEvent = [](Window& window, const Event& e) {
+        if (e.code == kEventOpenWindow) {
+            ListPage page;
+            for (const char* cell : {"uno", "dos", "tres"}) {
+                page.rows.push_back(ListRow{{cell}, std::nullopt, std::nullopt});
+            }
+            page.selected = 1;
+            window.showList(50, page);
+        }
+    };
+    auto window = start(procedure, description);
+    EXPECT_EQ(window.listColumn("?Lista"), (std::vector<std::string>{"uno", "dos", "tres"}));
+    procedure.take();
+    struct Step {
+        int key;  // 0: click row 2
+        int selected;
+        const char* event;
+    };
+    const Step steps[] = {
+        {kKeyDown, 2, "2:?Lista"},  {kKeyDown, 3, "2:?Lista"}, {kKeyDown, 3, "4:?Lista"},
+        {0, 2, "2:?Lista"},         {kKeyUp, 1, "2:?Lista"},   {kKeyUp, 1, "3:?Lista"},
+        {kKeyPageDown, 1, "6:?Lista"}, {kKeyPageUp, 1, "5:?Lista"},
+        {kKeyHome, 1, "7:?Lista"},  {kKeyEnd, 1, "8:?Lista"},  {kKeyEnter, 1, "1:?Lista"},
+    };
+    for (const auto& step : steps) {
+        if (step.key == 0) {
+            window.choose("?Lista", 2);
+        } else {
+            window.pressKey(step.key);
+        }
+        EXPECT_EQ(window.list("?Lista").selected, step.selected) << step.key;
+        EXPECT_EQ(procedure.take(), std::vector<std::string>{step.event}) << step.key;
+    }
+}
+
 TEST_F(WindowTest, FocusedTypedControlIsBoldOnLightBlueAndGetsItsLookBack) {
     auto& procedure = newProcedure();
     const Rgb mandatory{199, 199, 199};
