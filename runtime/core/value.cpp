@@ -9,8 +9,10 @@ std::string numberText(double n) {
     if (n == 0) {
         return "0";  // also for -0
     }
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
+    // Fixed notation always: the text goes into filters, exports and fields that read no
+    // exponents ("1000000", never "1e+06").
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, n, std::chars_format::fixed);
     return std::string(buffer, result.ptr);
 }
 
