@@ -3,6 +3,7 @@
 #include <string>
 
 #include "runtime/tables/case_folding_collation.h"
+#include "runtime/tables/expression_sql_functions.h"
 #include "runtime/tables/sqlite_codes.h"
 
 namespace zev::sqlite {
@@ -17,6 +18,10 @@ int Connection::open(const std::filesystem::path& path, int flags) {
         return fail(db.get(), result);
     }
     if (const int registered = registerCaseFoldingCollation(db.get()); registered != SQLITE_OK) {
+        return fail(db.get(), registered);
+    }
+    // The lists' filters run as SQL over every connection that reads a table.
+    if (const int registered = registerExpressionFunctions(db.get()); registered != SQLITE_OK) {
         return fail(db.get(), registered);
     }
     sqlite3_busy_timeout(db.get(), static_cast<int>(kDefaultBusyWait.count()));
