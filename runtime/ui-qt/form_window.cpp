@@ -397,11 +397,11 @@ void FormWindow::focusChanged(QWidget* old, QWidget* now) {
     if (from == to) {
         return;  // within one control, or elsewhere altogether
     }
-    if (from) {
-        commit(*from);
-    }
+    const bool typed = from && commit(*from);
     if (to && focusable(*to) && !settingFocus_) {
-        push(userAction(UserInput::Kind::Focus, description_.controls[*to].id));
+        UserInput focus = userAction(UserInput::Kind::Focus, description_.controls[*to].id);
+        focus.followsTyped = typed;
+        push(std::move(focus));
     }
 }
 
@@ -433,8 +433,11 @@ bool FormWindow::keyPressed(std::size_t index, int key) {
                 static_cast<QAbstractButton*>(controls_[index].widget)->click();
                 return true;
             }
-            commit(index);
-            push(userAction(UserInput::Kind::Key, control.id, kKeyEnter));
+            {
+                UserInput enter = userAction(UserInput::Kind::Key, control.id, kKeyEnter);
+                enter.followsTyped = commit(index);
+                push(std::move(enter));
+            }
             return true;
         case Qt::Key_Escape:
             push(userAction(UserInput::Kind::Key, control.id, kKeyEscape));
@@ -447,19 +450,19 @@ bool FormWindow::keyPressed(std::size_t index, int key) {
     }
 }
 
-void FormWindow::commit(std::size_t index) {
-    if (takesValue(description_.controls[index].kind)) {
-        typed(index, widgetValue(*controls_[index].widget, description_.controls[index].kind));
-    }
+bool FormWindow::commit(std::size_t index) {
+    return takesValue(description_.controls[index].kind) &&
+           typed(index, widgetValue(*controls_[index].widget, description_.controls[index].kind));
 }
 
-void FormWindow::typed(std::size_t index, std::string value) {
+bool FormWindow::typed(std::size_t index, std::string value) {
     Shown& shown = controls_[index];
     if (value == shown.known) {
-        return;
+        return false;
     }
     shown.known = value;
     push(userAction(UserInput::Kind::Typed, description_.controls[index].id, 0, std::move(value)));
+    return true;
 }
 
 void FormWindow::highlight(std::size_t index, bool on) {

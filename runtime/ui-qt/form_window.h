@@ -85,8 +85,9 @@ private:
     bool focusable(std::size_t index) const;
     void focusChanged(QWidget* old, QWidget* now);
     bool keyPressed(std::size_t index, int key);
-    void commit(std::size_t index);
-    void typed(std::size_t index, std::string value);
+    // Both say whether a typed value went to the window.
+    bool commit(std::size_t index);
+    bool typed(std::size_t index, std::string value);
     void highlight(std::size_t index, bool on);
     QWidget& focusTarget(std::size_t index) const;
     void bringIntoView(QWidget& widget) const;

@@ -86,7 +86,8 @@ struct ControlDescription {
 bool takesTypedValue(ControlKind kind);
 // The controls that the validation of a whole window accepts one by one.
 bool takesValue(ControlKind kind);
-// The rows a list control shows at once: one per 10 dialog units of height, at least one.
+// The rows a list control shows at once: one per 10 dialog units of height, less one for the
+// column titles when it has them; at least one.
 int visibleRows(const ControlDescription& list);
 
 }  // namespace zev

@@ -44,7 +44,10 @@ bool takesTypedValue(ControlKind kind) {
 
 int visibleRows(const ControlDescription& list) {
     constexpr int kRowHeight = 10;
-    return list.at.height >= kRowHeight ? list.at.height / kRowHeight : 1;
+    const bool header = std::any_of(list.columns.begin(), list.columns.end(),
+                                    [](const ListColumn& c) { return !c.header.empty(); });
+    const int rows = list.at.height / kRowHeight - (header ? 1 : 0);
+    return rows > 1 ? rows : 1;
 }
 
 bool takesValue(ControlKind kind) {

@@ -35,13 +35,13 @@ enum KeyCode : int {
     kKeyEnter = 13,
     kKeyEscape = 27,
     kKeyTab = 9,
-    kKeyDitto = 584,
+    kKeyDitto = 584,  // the key that recalls a field's previous value
     kKeyPageUp = 33,
     kKeyPageDown = 34,
     kKeyEnd = 35,
     kKeyHome = 36,
     kKeyUp = 38,
-    kKeyDown = 40,  // the key that recalls a field's previous value
+    kKeyDown = 40,
 };
 
 struct Event {

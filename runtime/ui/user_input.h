@@ -21,10 +21,10 @@ struct UserInput {
         CloseDown,  // the program is ending
         Activate,   // the window became the active one
         Deactivate,
-        Choose,     // the user selected row `code` (1-based) of list `control`
-        Resized,    // the user resized the window: its inside is `width` x `height`
-        Post,    // an event another thread posted (`code` on `control`)
-        Notify,  // a notification (`code`, parameter in `text`)
+        Choose,   // the user selected row `code` (1-based) of list `control`
+        Resized,  // the user resized the window: its inside is `width` x `height`
+        Post,     // an event another thread posted (`code` on `control`)
+        Notify,   // a notification (`code`, parameter in `text`)
     };
     Kind kind = Kind::Press;
     int control = 0;
@@ -35,6 +35,9 @@ struct UserInput {
     // Resized: the window's inside, in dialog units.
     int width = 0;
     int height = 0;
+    // Focus and Key: the move came with the value typed just before it (the user left the
+    // control by it). It does not happen when the procedure selected a control meanwhile.
+    bool followsTyped = false;
     // Numbered by the queue in the order given, from 1.
     std::uint64_t sequence = 0;
 };

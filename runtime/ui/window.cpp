@@ -232,7 +232,8 @@ bool Window::staleFocusMove(const UserInput& input) const {
     const bool movesFocus =
         input.kind == UserInput::Kind::Focus ||
         (input.kind == UserInput::Kind::Key && (input.code == kKeyTab || input.code == kKeyEnter));
-    return movesFocus && input.sequence <= staleFocusUpTo_;
+    return movesFocus &&
+           (input.sequence <= staleFocusUpTo_ || (input.followsTyped && selectedSinceTyped_));
 }
 
 void Window::translate(const UserInput& input) {
@@ -254,20 +255,7 @@ void Window::translate(const UserInput& input) {
             }
             break;
         case Kind::Key:
-            if (alertKeys_.contains(input.code)) {
-                pending_.push_back({Event{kEventAlertKey, focus_, input.code}});
-            } else if (listKey(input.code)) {
-            } else if (input.code == kKeyTab) {
-                focusNext();
-            } else if (input.code == kKeyEnter) {
-                // Enter moves on like Tab, except in a text of several lines.
-                const auto* focused = describe(focus_);
-                if (focused == nullptr || focused->kind != ControlKind::Text) {
-                    focusNext();
-                }
-            } else if (input.code == kKeyEscape) {
-                post(kEventCloseWindow);
-            }
+            key(input.code);
             break;
         case Kind::Focus:
             if (input.control != focus_ && indexOf(input.control) < states_.size()) {
@@ -312,6 +300,7 @@ void Window::translate(const UserInput& input) {
 }
 
 void Window::typed(int control, const std::string& text, bool leave) {
+    selectedSinceTyped_ = false;
     const std::size_t index = indexOf(control);
     if (index >= states_.size() || !focusable(index)) {
         return;
@@ -377,6 +366,7 @@ void Window::select(int control) {
     validating_ = false;
     ++selects_;
     staleFocusUpTo_ = input_->lastSequence();
+    selectedSinceTyped_ = true;
     if (indexOf(control) >= states_.size()) {
         return;
     }
@@ -480,6 +470,23 @@ void Window::display(int control) {
 void Window::beep() {
     if (peer_) {
         peer_->beep();
+    }
+}
+
+void Window::key(int code) {
+    if (alertKeys_.contains(code)) {
+        pending_.push_back({Event{kEventAlertKey, focus_, code}});
+        return;
+    }
+    if (listKey(code)) {
+        return;
+    }
+    const auto* focused = describe(focus_);
+    const bool severalLines = focused != nullptr && focused->kind == ControlKind::Text;
+    if (code == kKeyTab || (code == kKeyEnter && !severalLines)) {
+        focusNext();  // Enter moves on like Tab, except in a text of several lines
+    } else if (code == kKeyEscape) {
+        post(kEventCloseWindow);
     }
 }
 

@@ -112,6 +112,7 @@ private:
     bool focusable(std::size_t index) const;
     bool isMenuItem(int id) const;
     bool staleFocusMove(const UserInput& input) const;
+    void key(int code);
     bool listKey(int key);
     void chooseRow(int control, int row);
 
@@ -133,6 +134,7 @@ private:
     // Focus moves the user made before the procedure last selected a control are stale: the
     // procedure's choice wins (a refused value keeps the focus although Tab was already pressed).
     std::uint64_t staleFocusUpTo_ = 0;
+    bool selectedSinceTyped_ = false;
     bool validating_ = false;
     int width_ = 0;
     int height_ = 0;

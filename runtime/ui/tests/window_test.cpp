@@ -193,6 +193,7 @@ TEST_F(WindowTest, ARefusedValueKeepsTheFocusAlthoughTheScreenMovedItAlready) {
         next.kind = move == 0 ? UserInput::Kind::Focus : UserInput::Kind::Key;
         next.control = 4;  // ?WT:FECHA
         next.code = move;
+        next.followsTyped = true;
         procedure.input->push(typed);
         procedure.input->push(next);
         desktop->settle();
@@ -227,10 +228,12 @@ TEST_F(WindowTest, KeysMoveAListsSelectionAndAskToScrollPastItsRows) {
         const char* event;
     };
     const Step steps[] = {
-        {kKeyDown, 2, "2:?Lista"},  {kKeyDown, 3, "2:?Lista"}, {kKeyDown, 3, "4:?Lista"},
-        {0, 2, "2:?Lista"},         {kKeyUp, 1, "2:?Lista"},   {kKeyUp, 1, "3:?Lista"},
+        {kKeyDown, 2, "2:?Lista"},     {kKeyDown, 3, "2:?Lista"},
+        {kKeyDown, 3, "4:?Lista"},     {0, 2, "2:?Lista"},
+        {kKeyUp, 1, "2:?Lista"},       {kKeyUp, 1, "3:?Lista"},
         {kKeyPageDown, 1, "6:?Lista"}, {kKeyPageUp, 1, "5:?Lista"},
-        {kKeyHome, 1, "7:?Lista"},  {kKeyEnd, 1, "8:?Lista"},  {kKeyEnter, 1, "1:?Lista"},
+        {kKeyHome, 1, "7:?Lista"},     {kKeyEnd, 1, "8:?Lista"},
+        {kKeyEnter, 1, "1:?Lista"},
     };
     for (const auto& step : steps) {
         if (step.key == 0) {
