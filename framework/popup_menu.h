@@ -25,6 +25,7 @@ class PopupMenu {
 public:
     void Init(Window& window) { window_ = &window; }
     void AddItem(std::string name, std::string text, int depth = 1);
+    void AddItem(PopupItem item) { items_.push_back(std::move(item)); }
     // An item that stands for a control; its text is the control's own when none is given.
     void AddItemMimic(std::string name, int control, std::string text = {});
     void AddSeparator(int depth = 1);

@@ -11,7 +11,8 @@ enum class Request : std::uint8_t {
     Change = 2,
     Delete = 3,
     Select = 4,  // a list used to choose a record
-    View = 6,    // a read-only form
+    Print = 5,
+    View = 6,  // a read-only form
     SaveAndStay = 7,
 };
 

@@ -1,0 +1,30 @@
+#include "framework/browse_locator.h"
+
+#include "runtime/core/text.h"
+
+namespace zev {
+
+std::string quotedLiteral(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c;
+        if (c == '\'') {
+            quoted += '\'';
+        }
+    }
+    return quoted + "'";
+}
+
+std::string filteredLocatorExpression(const std::string& name, const std::string& typed,
+                                      bool floatRight) {
+    const bool upper = name.find("UPPER(") != std::string::npos;
+    const std::string value = upper ? text::toUtf8(text::upper(text::fromUtf8(typed))) : typed;
+    if (floatRight) {
+        return value.empty() ? std::string()
+                             : "INSTRING(" + quotedLiteral(value) + "," + name + ",1,1) <> 0";
+    }
+    const std::size_t length = text::fromUtf8(value).size();
+    return "SUB(" + name + ",1," + std::to_string(length) + ") = " + quotedLiteral(value);
+}
+
+}  // namespace zev

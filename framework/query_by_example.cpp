@@ -1,0 +1,207 @@
+#include "framework/query_by_example.h"
+
+#include <cctype>
+
+#include "framework/browse_locator.h"
+#include "runtime/core/picture.h"
+#include "runtime/core/text.h"
+#include "runtime/core/value.h"
+#include "runtime/ui/window.h"
+
+namespace zev {
+namespace {
+
+constexpr std::uint16_t kColumnNotSupported = 44;
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The long date pictures show month names: they are compared as the user wrote them.
+bool longDate(const std::string& token) {
+    std::string lower;
+    for (const char c : token) {
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (!lower.empty() && lower.front() == '@') {
+        lower.erase(0, 1);
+    }
+    return lower.rfind("d4", 0) == 0 || lower.rfind("d17", 0) == 0 || lower.rfind("d18", 0) == 0;
+}
+
+struct Condition {
+    std::string op;
+    std::string value;
+};
+
+Condition splitOperator(const QueryValue& typed) {
+    if (typed.op == kContains || typed.op == kBeginsWith) {
+        return {typed.op, trimmed(typed.value)};
+    }
+    std::string value = trimmed(typed.value);
+    std::string op;
+    while (!value.empty() && std::string("=<>~").find(value.front()) != std::string::npos) {
+        op += value.front();
+        value.erase(0, 1);
+    }
+    if (typed.op == kNotEqual) {
+        op = "<>";
+    }
+    return {op.empty() ? "=" : op, trimmed(value)};
+}
+
+std::string upperText(const std::string& utf8) {
+    return text::toUtf8(text::upper(text::fromUtf8(utf8)));
+}
+
+// One column's condition; nullopt when the column cannot be compared so.
+std::optional<std::string> conditionFor(const QueryColumn& column, const Condition& condition) {
+    const auto picture =
+        column.picture.empty() ? Picture::parse("@s255") : Picture::parse(column.picture);
+    if (!picture) {
+        return std::nullopt;
+    }
+    const bool textColumn =
+        column.type == FieldType::Text && picture->kind() != PictureKind::Number;
+    const bool matching = condition.op == kContains || condition.op == kBeginsWith;
+    std::string field = column.name;
+    if (matching && !textColumn) {
+        field = "FORMAT(" + column.name + ",@" +
+                (column.picture.front() == '@' ? column.picture.substr(1) : column.picture) + ")";
+    }
+    const bool asEntered = longDate(column.picture);
+    if (matching || textColumn) {
+        std::string value = condition.value;
+        if (!asEntered) {
+            field = "UPPER(" + field + ")";
+            value = upperText(value);
+        }
+        const std::string literal = quotedLiteral(value);
+        if (condition.op == kContains) {
+            return "INSTRING(" + literal + "," + field + ",1,1) <> 0";
+        }
+        if (condition.op == kBeginsWith) {
+            const std::string length = std::to_string(text::fromUtf8(value).size());
+            const bool numeric = picture->kind() == PictureKind::Number;
+            return numeric ? "SUB(LEFT(" + field + "),1," + length + ") = " + literal
+                           : "SUB(" + field + ",1," + length + ") = " + literal;
+        }
+        return "(" + field + " " + condition.op + " " + literal + ")";
+    }
+    // Numbers, dates and times compare by value: the picture reads what was typed.
+    const PictureInput read = picture->deformat(condition.value);
+    if (!read.ok) {
+        return std::nullopt;
+    }
+    return "(" + column.name + " " + condition.op + " " + numberText(read.number) + ")";
+}
+
+}  // namespace
+
+std::optional<std::string> buildQuery(const std::vector<QueryColumn>& columns,
+                                      const std::vector<QueryValue>& values, ErrorManager& errors) {
+    std::string query;
+    for (std::size_t i = 0; i < columns.size() && i < values.size(); ++i) {
+        const Condition condition = splitOperator(values[i]);
+        if (condition.value.empty()) {
+            continue;
+        }
+        const auto part = conditionFor(columns[i], condition);
+        if (!part) {
+            errors.NoteField(columns[i].title);
+            errors.Raise(kColumnNotSupported);
+            return std::nullopt;
+        }
+        query += (query.empty() ? "" : " AND ") + *part;
+    }
+    return query;
+}
+
+namespace {
+
+constexpr int kAccept = 1000;
+constexpr int kClear = 1001;
+constexpr int kCancel = 1002;
+
+int operatorControl(std::size_t column) {
+    return static_cast<int>(100 + 2 * column);
+}
+int valueControl(std::size_t column) {
+    return static_cast<int>(101 + 2 * column);
+}
+
+ControlDescription control(int id, std::string name, ControlKind kind, std::string text, Rect at) {
+    ControlDescription c;
+    c.id = id;
+    c.name = std::move(name);
+    c.kind = kind;
+    c.text = std::move(text);
+    c.at = at;
+    return c;
+}
+
+WindowDescription queryWindow(const std::vector<QueryColumn>& columns) {
+    WindowDescription w;
+    w.title = "Consulta";
+    w.procedure = "Consulta";
+    const int height = static_cast<int>(columns.size()) * 16 + 30;
+    w.at = {0, 0, 260, height};
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const int y = 6 + static_cast<int>(i) * 16;
+        const std::string n = std::to_string(i + 1);
+        w.controls.push_back(
+            control(0, "?Columna" + n, ControlKind::Prompt, columns[i].title, {4, y + 2, 70, 10}));
+        ControlDescription op = control(operatorControl(i), "?Operador" + n, ControlKind::DropList,
+                                        {}, {78, y, 56, 12});
+        op.choices = {"", kContains, kBeginsWith, kNotEqual};
+        w.controls.push_back(std::move(op));
+        w.controls.push_back(
+            control(valueControl(i), "?Valor" + n, ControlKind::Entry, {}, {138, y, 118, 12}));
+    }
+    const int y = height - 18;
+    w.controls.push_back(
+        control(kAccept, "?Aceptar", ControlKind::Button, "&Aceptar", {4, y, 56, 14}));
+    w.controls.push_back(
+        control(kClear, "?Limpiar", ControlKind::Button, "L&impiar", {64, y, 56, 14}));
+    w.controls.push_back(
+        control(kCancel, "?Cancelar", ControlKind::Button, "&Cancelar", {124, y, 56, 14}));
+    return w;
+}
+
+}  // namespace
+
+std::optional<std::vector<QueryValue>> askQuery(const std::vector<QueryColumn>& columns,
+                                                const std::vector<QueryValue>& previous) {
+    Window window(queryWindow(columns));
+    for (std::size_t i = 0; i < columns.size() && i < previous.size(); ++i) {
+        window.setValue(operatorControl(i), previous[i].op);
+        window.setValue(valueControl(i), previous[i].value);
+    }
+    for (Event e = window.accept(); e.code != kEventNone; e = window.accept()) {
+        if (e.code == kEventAccepted && e.control == kAccept) {
+            std::vector<QueryValue> values;
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                values.push_back(
+                    {window.state(operatorControl(i)).value, window.state(valueControl(i)).value});
+            }
+            return values;
+        }
+        if (e.code == kEventAccepted && e.control == kClear) {
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                window.setValue(operatorControl(i), "");
+                window.setValue(valueControl(i), "");
+            }
+        }
+        const bool cancelled = e.code == kEventAccepted && e.control == kCancel;
+        if (cancelled || e.code == kEventCloseWindow || e.code == kEventCloseDown) {
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace zev

@@ -1,0 +1,441 @@
+#include "framework/browse_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "framework/tests/view_fixture.h"
+#include "runtime/ui/headless_desktop.h"
+#include "runtime/ui/procedure_thread.h"
+#include "runtime/ui/ui_activity.h"
+
+namespace zev {
+namespace {
+
+using testing::fillItems;
+using testing::ItemRecord;
+using testing::items;
+using testing::ManagedTable;
+
+enum Control : int {
+    kList = 1,
+    kInsert,
+    kChange,
+    kDelete,
+    kSelect,
+    kClose,
+    kLocator,
+    kQuery,
+    kTools
+};
+
+WindowDescription listWindow() {
+    WindowDescription w;
+    w.title = "Lista de Items";
+    w.procedure = "ListaItems";
+    ControlDescription list;
+    list.id = kList;
+    list.name = "?Lista";
+    list.kind = ControlKind::List;
+    list.at = {4, 4, 200, 110};  // ten rows under the titles
+    list.columns = {{"Id", 30, true}, {"Nombre", 0, false}};
+    w.controls.push_back(list);
+    ControlDescription locator;
+    locator.id = kLocator;
+    locator.name = "?Locator";
+    locator.picture = "@s30";
+    w.controls.push_back(locator);
+    for (auto [id, name] : {std::pair{kInsert, "?Insert"},
+                            {kChange, "?Change"},
+                            {kDelete, "?Delete"},
+                            {kSelect, "?Select"},
+                            {kClose, "?Close"},
+                            {kQuery, "?Query"},
+                            {kTools, "?Tools"}}) {
+        ControlDescription button;
+        button.id = id;
+        button.name = name;
+        button.kind = ControlKind::Button;
+        w.controls.push_back(button);
+    }
+    return w;
+}
+
+// What the list's form procedure does with each request, without a window of its own.
+struct ItemForm {
+    std::string newName = "CAMBIADO";
+    std::int32_t nextId = 20000;
+};
+
+class ItemList : public WindowController {
+public:
+    ItemList(ErrorManager& errors, RelationManager& items, ItemRecord& record, ItemForm& form,
+             std::function<void(BrowseManager&)> configure)
+        : WindowController(errors),
+          browse_(errors),
+          items_(items),
+          record_(record),
+          form_(form),
+          configure_(std::move(configure)) {}
+
+    Level Init() override {
+        WindowController::Init();
+        Open(listWindow());
+        AttachToolbar(toolbar_);
+        browse_.Init(*this, kList, items_);
+        browse_.AddOrder(testing::kItemById);
+        browse_.AddField("ITM:ID", "@n_6");
+        browse_.AddField("ITM:NOMBRE", "@s30", "Nombre");
+        browse_.queryControl = kQuery;
+        browse_.toolControl = kTools;
+        browse_.insertControl = kInsert;
+        browse_.changeControl = kChange;
+        browse_.deleteControl = kDelete;
+        browse_.selectControl = kSelect;
+        browse_.askProcedure = 1;
+        browse_.ColourOddRows();
+        if (configure_) {
+            configure_(browse_);
+        }
+        AddCancelButton(kClose);
+        RegisterKeys();
+        browse_.ResetFromStart();
+        browse_.RefreshWindow();
+        return Level::Done;
+    }
+
+    Response RunChild(int /*number*/, Request request) override {
+        Level level = Level::Done;
+        if (request == Request::Insert) {
+            record_.ID = form_.nextId;
+            record_.NOMBRE = "Nombre nuevo";
+            level = items_.Me().Insert();
+        } else if (request == Request::Change) {
+            record_.NOMBRE = form_.newName;
+            level = items_.Update(false);
+        } else if (request == Request::Delete) {
+            level = items_.Delete(false);
+        }
+        return level == Level::Done ? Response::Completed : Response::Cancelled;
+    }
+
+private:
+    ToolbarManager toolbar_;
+    BrowseManager browse_;
+    RelationManager& items_;
+    ItemRecord& record_;
+    ItemForm& form_;
+    std::function<void(BrowseManager&)> configure_;
+};
+
+class BrowseManagerTest : public ::testing::Test {
+protected:
+    void TearDown() override { desktop->uninstall(); }
+
+    HeadlessWindow open(int count, std::function<void(BrowseManager&)> configure = {}) {
+        {
+            ManagedTable<ItemRecord> seed(items(), folder.path(), errors);
+            fillItems(seed, count);
+        }
+        startProcedure("ListaItems", 50000, [this, configure] {
+            ManagedTable<ItemRecord> table(items(), folder.path(), errors);
+            RelationManager relation(table.manager);
+            BindingScope scope;
+            ItemList list(errors, relation, *table.buffer, form, configure);
+            list.Execute();
+        });
+        desktop->settle();
+        return desktop->window("Lista de Items");
+    }
+
+    static std::vector<std::string> ids(const HeadlessWindow& window) {
+        return window.listColumn("?Lista");
+    }
+    static std::vector<std::string> range(int from, int to) {
+        std::vector<std::string> texts;
+        for (int i = from; i <= to; ++i) {
+            std::string text = std::to_string(i);
+            texts.push_back(std::string(6 - text.size(), ' ') + text);
+        }
+        return texts;
+    }
+
+    zev::testing::TestFolder folder;
+    ErrorManager errors{folder.path()};
+    ItemForm form;
+    std::shared_ptr<HeadlessDesktop> desktop = HeadlessDesktop::install();
+};
+
+TEST_F(BrowseManagerTest, ScrollingPagesThroughTenThousandRowsAcrossBothEnds) {
+    auto list = open(10000);
+    EXPECT_EQ(ids(list), range(1, 10));
+    EXPECT_EQ(list.list("?Lista").selected, 1);
+    list.focus("?Lista");
+    struct Step {
+        int key;
+        int first;
+        int selected;
+    };
+    const Step steps[] = {
+        {kKeyEnd, 9991, 10}, {kKeyPageUp, 9981, 10},   {kKeyDown, 9982, 10},  {kKeyHome, 1, 1},
+        {kKeyUp, 1, 1},      {kKeyPageDown, 11, 1},    {kKeyPageDown, 21, 1}, {kKeyPageUp, 11, 1},
+        {kKeyEnd, 9991, 10}, {kKeyPageDown, 9991, 10}, {kKeyDown, 9991, 10},
+    };
+    for (const auto& step : steps) {
+        list.pressKey(step.key);
+        EXPECT_EQ(ids(list), range(step.first, step.first + 9)) << step.key;
+        EXPECT_EQ(list.list("?Lista").selected, step.selected) << step.key;
+    }
+    for (int i = 0; i < 9; ++i) {  // down to the last row, then one more scrolls
+        list.pressKey(kKeyUp);
+    }
+    EXPECT_EQ(list.list("?Lista").selected, 1);
+    list.pressKey(kKeyUp);
+    EXPECT_EQ(ids(list), range(9990, 9999));
+}
+
+TEST_F(BrowseManagerTest, ARangedListPagesOnlyThroughItsRange) {
+    static RecordBuffer<ItemRecord> limit;  // the range value, bound on the list's thread
+    auto list = open(10000, [](BrowseManager& browse) {
+        browse.AddOrder(testing::kItemByGroup);
+        limit->GRUPO = "G3";
+        Bindings::ofThisThread().bindRecordAs("L", limit.ref());
+        browse.AddRange(*Bindings::ofThisThread().find("L:GRUPO"));
+    });
+    EXPECT_EQ(ids(list).front(), "     3");
+    EXPECT_EQ(ids(list).back(), "    93");
+    list.focus("?Lista");
+    list.pressKey(kKeyEnd);
+    EXPECT_EQ(ids(list).front(), "  9903");
+    EXPECT_EQ(ids(list).back(), "  9993");
+    list.pressKey(kKeyPageDown);
+    EXPECT_EQ(ids(list).back(), "  9993");
+}
+
+TEST_F(BrowseManagerTest, TheListFollowsAnInsertAChangeThatLeavesTheFilterAndADelete) {
+    auto list =
+        open(30, [](BrowseManager& browse) { browse.SetFilter("SUB(ITM:NOMBRE,1,6) = 'Nombre'"); });
+    list.choose("?Lista", 3);
+    list.press("?Change");  // the new name leaves the filter: the row goes
+    EXPECT_EQ(ids(list),
+              (std::vector<std::string>{"     1", "     2", "     4", "     5", "     6", "     7",
+                                        "     8", "     9", "    10", "    11"}));
+    EXPECT_EQ(list.list("?Lista").selected, 3);
+
+    form.nextId = 31;
+    list.press("?Insert");
+    EXPECT_EQ(ids(list).back(), "    31");
+    EXPECT_EQ(list.list("?Lista")
+                  .rows.at(static_cast<std::size_t>(list.list("?Lista").selected - 1))
+                  .cells[0],
+              "    31");
+
+    const auto before = ids(list);
+    list.choose("?Lista", 1);
+    list.press("?Delete");  // the page stays full, the selection on the deleted row's neighbour
+    const auto after = ids(list);
+    EXPECT_EQ(after.size(), 10u);
+    EXPECT_EQ(std::count(after.begin(), after.end(), before[0]), 0);
+    const auto page = list.list("?Lista");
+    EXPECT_EQ(page.rows.at(static_cast<std::size_t>(page.selected - 1)).cells[0], before[1]);
+    EXPECT_FALSE(list.state("?Change").disabled);
+}
+
+TEST(BrowseLocatorTest, TheFilteredLocatorsExpressions) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        bool floatRight;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"EMP:RAZONSOCIAL", "Acme", false, "SUB(EMP:RAZONSOCIAL,1,4) = 'Acme'"},
+        {"EMP:RAZONSOCIAL", "O'Neil", false, "SUB(EMP:RAZONSOCIAL,1,6) = 'O''Neil'"},
+        {"EMP:RAZONSOCIAL", "me", true, "INSTRING('me',EMP:RAZONSOCIAL,1,1) <> 0"},
+        {"EMP:RAZONSOCIAL", "", true, ""},
+        {"UPPER(EMP:NOMBRE)", "peña", true, "INSTRING('PEÑA',UPPER(EMP:NOMBRE),1,1) <> 0"},
+        {"UPPER(EMP:NOMBRE)", "ñu", false, "SUB(UPPER(EMP:NOMBRE),1,2) = 'ÑU'"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(filteredLocatorExpression(c.name, c.typed, c.floatRight), c.expected) << c.typed;
+    }
+}
+
+BrowseLocator locatorOf(LocatorKind kind, int control = 0, bool floatRight = false) {
+    BrowseLocator locator;
+    locator.kind = kind;
+    locator.control = control;
+    locator.floatRight = floatRight;
+    return locator;
+}
+
+TEST_F(BrowseManagerTest, EachLocatorKindFindsWhatIsTyped) {
+    struct Case {
+        const char* name;
+        BrowseLocator locator;
+        std::vector<int> keys;           // typed on the list
+        const char* entry;               // typed into the locator's entry
+        std::vector<std::string> first;  // the names the list shows first
+        std::size_t rows;
+    };
+    const std::vector<Case> cases = {
+        {"step", locatorOf(LocatorKind::Step), {'Z'}, nullptr, {}, 10},
+        {"incremental",
+         locatorOf(LocatorKind::Incremental),
+         {'n', 'o', 'm', 'b', 'r', 'e', ' ', '5', 'x', 8},
+         nullptr,
+         {"Nombre 5", "Nombre 50"},
+         10},
+        {"entry",
+         locatorOf(LocatorKind::Entry, kLocator),
+         {},
+         "nombre 150",
+         {"Nombre 150", "Nombre 151"},
+         10},
+        {"filtered from the start",
+         locatorOf(LocatorKind::Filtered, kLocator),
+         {},
+         "Nombre 19",
+         {"Nombre 19", "Nombre 190"},
+         10},
+        {"filtered anywhere",
+         locatorOf(LocatorKind::Filtered, kLocator, true),
+         {},
+         "99",
+         {"Nombre 199", "Nombre 99"},
+         2},
+        {"filtered anywhere, nothing typed",
+         locatorOf(LocatorKind::Filtered, kLocator, true),
+         {},
+         "",
+         {"Nombre 1", "Nombre 10"},
+         10},
+    };
+    for (const auto& c : cases) {
+        auto list = open(200, [&c](BrowseManager& browse) {
+            browse.AddOrder(testing::kItemByName);
+            browse.AddLocator(c.locator);
+        });
+        list.focus("?Lista");
+        for (const int key : c.keys) {
+            list.pressKey(key);
+        }
+        if (c.entry != nullptr) {
+            list.set("?Locator", c.entry);
+        }
+        const auto names = list.listColumn("?Lista", 1);
+        EXPECT_EQ(names.size(), c.rows) << c.name;
+        if (c.first.empty()) {  // past every name: the last page
+            EXPECT_EQ(names.back(), "Nombre 99") << c.name;
+        } else {
+            ASSERT_GE(names.size(), c.first.size()) << c.name;
+            EXPECT_EQ(
+                std::vector<std::string>(
+                    names.begin(), names.begin() + static_cast<std::ptrdiff_t>(c.first.size())),
+                c.first)
+                << c.name;
+        }
+        list.close();
+        desktop->settle();
+        ASSERT_TRUE(ui_activity::waitForProcedures(0, std::chrono::seconds(30)));
+        std::filesystem::remove(folder.path() / "items.tps");
+    }
+}
+
+TEST_F(BrowseManagerTest, AQueryByExampleNarrowsTheListAndCancellingOneKeepsIt) {
+    auto list = open(200);
+    list.press("?Query");
+    auto query = desktop->window("Consulta");
+    query.set("?Operador2", "Contenga");
+    query.set("?Valor2", "99");
+    query.set("?Valor1", "<150");
+    query.press("?Aceptar");
+    EXPECT_FALSE(desktop->isOpen("Consulta"));
+    EXPECT_EQ(list.listColumn("?Lista", 1), (std::vector<std::string>{"Nombre 99"}));
+
+    list.press("?Query");  // cancelling keeps the list as it was
+    desktop->window("Consulta").press("?Cancelar");
+    EXPECT_EQ(list.listColumn("?Lista", 1), (std::vector<std::string>{"Nombre 99"}));
+}
+
+TEST_F(BrowseManagerTest, TheFrameToolbarActsOnTheList) {
+    auto list = open(100);
+    EXPECT_FALSE(list.toolbarButtonDisabled(kToolbarInsert));
+    EXPECT_TRUE(list.toolbarButtonDisabled(kToolbarDitto));
+    EXPECT_TRUE(list.toolbarButtonDisabled(kToolbarSelect));  // not choosing a record
+    struct Step {
+        int button;
+        int first;
+        int selected;
+    };
+    const Step steps[] = {
+        {3009, 1, 2},    // one down
+        {3010, 1, 1},    // one up
+        {3010, 1, 1},    // at the first record already
+        {3007, 11, 1},   // page down
+        {3005, 91, 10},  // to the end
+        {3009, 91, 10},  // past the last record
+        {3006, 1, 1},    // to the start
+    };
+    for (const auto& step : steps) {
+        desktop->pressToolbarButton(step.button);
+        EXPECT_EQ(ids(list).front(), range(step.first, step.first).front()) << step.button;
+        EXPECT_EQ(list.list("?Lista").selected, step.selected) << step.button;
+    }
+    form.nextId = 101;
+    desktop->pressToolbarButton(kToolbarInsert);
+    EXPECT_EQ(ids(list).back(), "   101");
+}
+
+TEST_F(BrowseManagerTest, ThePopupAndTheToolboxMirrorTheListsButtons) {
+    auto list = open(30);
+    list.focus("?Lista");
+    desktop->answerNextPopup("Siguiente");
+    list.pressKey(93);  // the menu key
+    EXPECT_EQ(list.list("?Lista").selected, 2);
+    const auto menu = desktop->popupsShown().at(0);
+    std::vector<std::string> names;
+    for (const auto& item : menu) {
+        names.push_back(item.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Agregar", "Cambiar", "Borrar", "Separator",
+                                               "Consulta", "Herramientas"}));
+    EXPECT_EQ(menu[4].items.back().text, "L&impiar");
+
+    desktop->answerNextPopup("Borrar");  // acts as the delete button on the selected row
+    list.pressKey(93);
+    EXPECT_EQ(list.listColumn("?Lista").at(1), "     3");
+
+    list.press("?Tools");
+    auto toolbox = desktop->window("Browse Actions");
+    toolbox.press("?Siguiente");
+    EXPECT_EQ(list.list("?Lista").selected, 3);
+    toolbox.press("?Agregar");
+    EXPECT_EQ(list.listColumn("?Lista").back(), " 20000");
+    list.close();  // the toolbox goes with its list
+    ASSERT_TRUE(ui_activity::waitForProcedures(0, std::chrono::seconds(30)));
+    EXPECT_FALSE(desktop->isOpen("Browse Actions"));
+}
+
+TEST_F(BrowseManagerTest, OddRowsAreLightBlueAndAnEmptyListDisablesItsButtons) {
+    auto list = open(4);
+    const auto page = list.list("?Lista");
+    ASSERT_EQ(page.rows.size(), 4u);
+    for (std::size_t i = 0; i < page.rows.size(); ++i) {
+        EXPECT_EQ(page.rows[i].background,
+                  i % 2 == 0 ? std::optional<Rgb>(kOddRowBackground) : std::nullopt);
+    }
+    for (int i = 0; i < 4; ++i) {
+        list.choose("?Lista", 1);
+        list.press("?Delete");
+    }
+    EXPECT_TRUE(list.list("?Lista").rows.empty());
+    EXPECT_TRUE(list.state("?Change").disabled);
+    EXPECT_TRUE(list.state("?Delete").disabled);
+    EXPECT_FALSE(list.state("?Insert").disabled);
+    EXPECT_TRUE(list.toolbarButtonDisabled(kToolbarChange));
+    EXPECT_FALSE(list.toolbarButtonDisabled(kToolbarInsert));
+}
+
+}  // namespace
+}  // namespace zev
