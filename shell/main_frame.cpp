@@ -6,6 +6,7 @@
 #include "runtime/ui/ui_activity.h"
 #include "shell/attachments.h"
 #include "shell/user_manual.h"
+#include "shell/version_window.h"
 
 namespace zev {
 namespace {
@@ -105,7 +106,7 @@ WindowDescription mainFrameDescription() {
     return frame;
 }
 
-std::vector<FrameCommand> frameCommands() {
+std::vector<FrameCommand> frameCommands(ErrorManager& errors) {
     // Procedures that are not part of the program yet have no body: their items are disabled.
     return {
         {"?RegistroEmpresas", kListStack, {}},
@@ -117,12 +118,12 @@ std::vector<FrameCommand> frameCommands() {
         {"?Datos", kCommandStack, {}},
         {"?Usuario", kCommandStack, {}},
         {"?Complejidades", kCommandStack, {}},
-        {"?Version", kCommandStack, {}},
+        {"?Version", kCommandStack, [&errors] { runVersionWindow(errors); }},
     };
 }
 
 MainFrame::MainFrame(ErrorManager& errors, IniManager& configuration)
-    : WindowController(errors), configuration_(configuration), commands_(frameCommands()) {}
+    : WindowController(errors), configuration_(configuration), commands_(frameCommands(errors)) {}
 
 Level MainFrame::Init() {
     WindowController::Init();

@@ -25,7 +25,7 @@ struct FrameCommand {
 
 WindowDescription mainFrameDescription();
 // The commands of the menu that start procedures, in menu order.
-std::vector<FrameCommand> frameCommands();
+std::vector<FrameCommand> frameCommands(ErrorManager& errors);
 
 class MainFrame : public WindowController {
 public:

@@ -91,11 +91,12 @@ TEST_F(MainProcedureTest, DraggingIsOffWhileTheFrameIsOpenAndOnlyWhenItWasOn) {
 TEST_F(MainProcedureTest, TheFrameOpensWithItsMenuAndTheCommandsNotYetThereDisabled) {
     auto frame = startProgram();
     EXPECT_EQ(frame.title(), "Registro de Empresas - Versión 1.8 - JUNIO 2019");
-    for (const char* later : {"?RegistroEmpresas", "?Datos", "?Usuario", "?Complejidades",
-                              "?Version", "?FinancieroContable"}) {
+    for (const char* later :
+         {"?RegistroEmpresas", "?Datos", "?Usuario", "?Complejidades", "?FinancieroContable"}) {
         EXPECT_TRUE(frame.menuItemDisabled(later)) << later;
     }
-    for (const char* present : {"?Exit", "?PrintSetup", "?Adjuntos", "?HelpIndex", "?Tile"}) {
+    for (const char* present :
+         {"?Exit", "?PrintSetup", "?Adjuntos", "?HelpIndex", "?Tile", "?Version"}) {
         EXPECT_FALSE(frame.menuItemDisabled(present)) << present;
     }
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "Ayudas.tps"));  // lookup data loaded
@@ -124,6 +125,20 @@ TEST_F(MainProcedureTest, ClosingTheFrameClosesDownEveryOtherWindowFirst) {
     frame.close();
     ASSERT_TRUE(ui_activity::waitForProcedures(0, std::chrono::seconds(60)));
     EXPECT_FALSE(desktop->isOpen("Ayuda"));
+}
+
+TEST_F(MainProcedureTest, EachVersionCommandOpensItsOwnListOfTheVersions) {
+    auto frame = startProgram();
+    frame.press("?Version");
+    frame.press("?Version");
+    EXPECT_EQ(desktop->openCount("Browse the Version File"), 2u);
+    auto versions = desktop->window("Browse the Version File");
+    EXPECT_EQ(versions.listColumn("?Browse:1"), std::vector<std::string>{"3"});
+    EXPECT_EQ(versions.list("?Browse:1").selected, 1);
+    versions.press("?Close");
+    EXPECT_EQ(desktop->openCount("Browse the Version File"), 1u);
+    endProgram(frame);  // closes down the other one first
+    EXPECT_EQ(desktop->openCount("Browse the Version File"), 0u);
 }
 
 TEST(AttachmentUploadTest, RunsTheProgramInTheAttachmentFolderAndKeepsTheCurrentFolder) {
