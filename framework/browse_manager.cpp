@@ -14,8 +14,6 @@ constexpr int kKeyInsert = 45;
 constexpr int kKeyDelete = 46;
 constexpr int kKeyCtrlEnter = 525;
 constexpr int kKeyShiftEnter = 269;
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyContextMenu = 93;  // the menu key, and the right mouse button on a list
 constexpr int kKeySpace = 32;
 constexpr std::size_t kShadowChars = 40;
 

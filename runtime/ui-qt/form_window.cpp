@@ -411,10 +411,36 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::KeyPress) {
         if (const auto index = controlAt(watched)) {
-            return keyPressed(*index, static_cast<QKeyEvent*>(event)->key());
+            const auto& key = *static_cast<QKeyEvent*>(event);
+            return listTyped(*index, key) || keyPressed(*index, key.key());
+        }
+    }
+    if (event->type() == QEvent::ContextMenu) {
+        if (const auto index = controlAt(watched);
+            index && isKind(description_.controls[*index], ControlKind::List)) {
+            push(userAction(UserInput::Kind::Key, description_.controls[*index].id,
+                            kKeyContextMenu));
+            return true;
         }
     }
     return QtWindow::eventFilter(watched, event);
+}
+
+bool FormWindow::listTyped(std::size_t index, const QKeyEvent& event) {
+    const auto& control = description_.controls[index];
+    if (!isKind(control, ControlKind::List)) {
+        return false;
+    }
+    if (event.key() == Qt::Key_Backspace) {
+        push(userAction(UserInput::Kind::Key, control.id, kKeyBackspace));
+        return true;
+    }
+    const std::string typed = text::fromUtf8(event.text().toStdString());
+    if (typed.size() != 1 || static_cast<unsigned char>(typed[0]) < 32 || typed[0] == 127) {
+        return false;
+    }
+    push(userAction(UserInput::Kind::Key, control.id, static_cast<unsigned char>(typed[0])));
+    return true;
 }
 
 bool FormWindow::keyPressed(std::size_t index, int key) {

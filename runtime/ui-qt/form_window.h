@@ -27,6 +27,7 @@
 #include "runtime/ui-qt/dialog_units.h"
 #include "runtime/ui-qt/qt_window.h"
 
+class QKeyEvent;
 class QMdiSubWindow;
 
 namespace zev {
@@ -85,6 +86,8 @@ private:
     bool focusable(std::size_t index) const;
     void focusChanged(QWidget* old, QWidget* now);
     bool keyPressed(std::size_t index, int key);
+    // Characters typed on a list go to its locator; Backspace takes one back.
+    bool listTyped(std::size_t index, const QKeyEvent& event);
     // Both say whether a typed value went to the window.
     bool commit(std::size_t index);
     bool typed(std::size_t index, std::string value);

@@ -42,6 +42,8 @@ enum KeyCode : int {
     kKeyHome = 36,
     kKeyUp = 38,
     kKeyDown = 40,
+    kKeyBackspace = 8,
+    kKeyContextMenu = 93,  // the menu key, and the right mouse button on a list
 };
 
 struct Event {

@@ -3,6 +3,7 @@
 // which owns the selection and asks the procedure for more rows past the ones shown.
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -206,6 +207,36 @@ TEST_F(ListTest, KeysGoToTheWindowWhichMovesTheSelectionOrAsksForMoreRows) {
     QTest::keyClick(&view, Qt::Key_Tab);
     EXPECT_TRUE(eventually([&] { return clients.saw("257:?Aceptar"); }));
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "?Aceptar");
+}
+
+// What a locator and the list's popup need: typed characters, Backspace and the menu (key or
+// right button) reach the window as its alert keys.
+TEST_F(ListTest, TypedCharactersBackspaceAndTheMenuReachTheWindow) {
+    onEvent = [this](Window& window, const Event& e) {
+        if (e.code == kEventOpenWindow) {
+            for (const int key :
+                 {int{'a'}, 0xF1 /* ñ */, int{kKeyBackspace}, int{kKeyContextMenu}}) {
+                window.addAlertKey(key);
+            }
+        }
+        if (e.code == kEventAlertKey) {
+            clients.note("key=" + std::to_string(e.key));
+        }
+    };
+    QTableView& view = openClients();
+    focus(view);
+    QTest::keyClick(&view, Qt::Key_A);
+    EXPECT_TRUE(eventually([&] { return lastNote() == "key=97"; }));
+    QKeyEvent enye(QEvent::KeyPress, Qt::Key_Ntilde, Qt::NoModifier, QString::fromUtf8("ñ"));
+    QApplication::sendEvent(&view, &enye);
+    EXPECT_TRUE(eventually([&] { return lastNote() == "key=241"; }));
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    EXPECT_TRUE(eventually([&] { return lastNote() == "key=8"; }));
+    const QPoint at = centreOfRow(view, 1);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, view.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view.viewport(), &menu);
+    EXPECT_TRUE(eventually([&] { return lastNote() == "key=93"; }));
+    EXPECT_EQ(shownSelection(view), 2);  // none of them moved the selection
 }
 
 TEST_F(ListTest, DoubleClickAcceptsTheListAfterTheProcedureRepaintedTheChosenRow) {
