@@ -109,8 +109,12 @@ void BM_ViewFirstPage(benchmark::State& state) {
         view.SetFilter(std::string("SUB(EMP:RAZONSOCIAL,1,17) = '") + kTyped + "'",
                        zev::kLocatorFilter);
     }
+    if (filtered) {
+        view.SetPrefixRange(kTyped);  // as the filtered locator does
+    }
     view.Open();
     int rows = 0;
+    table->relation.SetFastScan(true);  // as the list does while it fills a page
     for (auto _ : state) {
         view.Reset();
         rows = 0;

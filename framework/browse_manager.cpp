@@ -192,6 +192,7 @@ void BrowseManager::filterBy(BrowseLocator& typedFor) {
     const std::string name = file.KeyComponentName(key, free);
     SetFilter(filteredLocatorExpression(name, typedFor.shadow, typedFor.floatRight),
               kLocatorFilter);
+    SetPrefixRange(typedFor.floatRight ? std::string() : typedFor.shadow);
     ApplyFilter();
     file.Buffer().write(file.KeyComponentField(key, free), Value::text(typedFor.shadow));
     if (typedFor.control != 0) {

@@ -116,6 +116,7 @@ bool ViewManager::SelectOrder(std::size_t order) {
         return false;
     }
     current_ = order;
+    prefix_.clear();  // it was for the other order's free component
     return true;
 }
 
@@ -261,6 +262,7 @@ Level ViewManager::ApplyFilter() {
         return Level::Reported;
     }
     filter_ = std::move(parsed);
+    addPrefixBounds(*sql);
     testEachRecord_ = driver.setFilter(sql->where, sql->parameters) != kErrorNone;
     return Level::Done;
 }
@@ -324,6 +326,57 @@ bool ViewManager::pastRange(bool forward) const {
     return false;
 }
 
+// Only a text component in ascending order has its prefixes together at one place of the key.
+bool ViewManager::usesPrefix() const {
+    const std::size_t free = FreeComponent();
+    if (prefix_.empty() || free == 0) {
+        return false;
+    }
+    const FileManager& file = primary_->Me();
+    const std::size_t key = orders_.at(current_ - 1).key;
+    const std::size_t field = file.KeyComponentField(key, free);
+    return file.KeyComponentAscending(key, free) &&
+           file.Definition().layout().fields()[field].type == FieldType::Text;
+}
+
+// The prefix as bounds on its column in the column's own order, so the key's index seeks to
+// the first record with it and the read ends after the last, however few the filter takes.
+void ViewManager::addPrefixBounds(Expression::Sql& sql) const {
+    if (!usesPrefix()) {
+        return;
+    }
+    const FileManager& file = primary_->Me();
+    const std::size_t key = orders_.at(current_ - 1).key;
+    const auto& field =
+        file.Definition().layout().fields()[file.KeyComponentField(key, FreeComponent())];
+    const std::string column = "\"" + std::string(field.name) + "\"";
+    // The highest character after the prefix: in the case-folding order no letter folds above
+    // "÷"; in plain order nothing is above the last code point.
+    const std::size_t room = field.width > text::fromUtf8(prefix_).size()
+                                 ? field.width - text::fromUtf8(prefix_).size()
+                                 : 0;
+    const std::string highest = file.KeyAt(key).noCase ? text::toUtf8(std::string(room, '\xF7'))
+                                                       : std::string("\xF4\x8F\xBF\xBF");
+    sql.where = "(" + sql.where + ") AND " + column + " >= ? AND " + column + " <= ?";
+    sql.parameters.push_back(Value::text(prefix_));
+    sql.parameters.push_back(Value::text(prefix_ + highest));
+}
+
+bool ViewManager::pastPrefix(bool forward) const {
+    if (!usesPrefix()) {
+        return false;
+    }
+    const FileManager& file = primary_->Me();
+    const std::size_t key = orders_.at(current_ - 1).key;
+    const std::string prefix = text::fromUtf8(prefix_);
+    std::string value =
+        text::fromUtf8(file.Buffer().read(file.KeyComponentField(key, FreeComponent())).asText());
+    value.resize(std::min(value.size(), prefix.size()));
+    const int against =
+        file.KeyAt(key).noCase ? text::compareNoCase(value, prefix) : text::compare(value, prefix);
+    return forward ? against > 0 : against < 0;
+}
+
 Level ViewManager::Reset() {
     started_ = false;
     return Level::Done;
@@ -362,7 +415,12 @@ Level ViewManager::read(bool forward) {
     FileManager& file = PrimaryFile();
     if (!started_) {
         started_ = true;
-        if (rangedComponents() > 0) {
+        if (forward && usesPrefix()) {
+            primeRange(false);
+            const std::size_t field = file.KeyComponentField(Order().key, FreeComponent());
+            file.Buffer().write(field, Value::text(prefix_));
+            file.Driver().setToKeyValue(driverKey());
+        } else if (rangedComponents() > 0) {
             primeRange(!forward);
             file.Driver().setToKeyValue(driverKey());
         } else {
@@ -378,7 +436,7 @@ Level ViewManager::read(bool forward) {
             errors_.Raise(kRetrievalError);
             return Level::Fatal;
         }
-        if (pastRange(forward)) {
+        if (pastRange(forward) || pastPrefix(forward)) {
             return Level::Reported;
         }
         if (testEachRecord_ && filter_ && !filter_->test()) {

@@ -75,6 +75,10 @@ public:
     // The current order's first key component that the range does not fix, 1-based (0 when the
     // range fixes them all).
     std::size_t FreeComponent() const;
+    // Narrows the reads to the records whose free key component starts with `text` (empty for
+    // none), so a filter that asks the same is served by the key: the reads begin at the first
+    // such record and stop past the last. The filter itself still decides which are taken.
+    void SetPrefixRange(const std::string& text) { prefix_ = text; }
     virtual Level Next();
     virtual Level Previous();
     virtual RecordCheck CheckRecord() { return RecordCheck::Take; }
@@ -103,6 +107,9 @@ private:
     std::vector<std::string> rangeValues() const;
     void primeRange(bool high);
     bool pastRange(bool forward) const;
+    bool usesPrefix() const;
+    bool pastPrefix(bool forward) const;
+    void addPrefixBounds(Expression::Sql& sql) const;
 
     RelationManager* primary_ = nullptr;
     std::vector<ViewOrder> orders_;
@@ -114,6 +121,7 @@ private:
     bool testEachRecord_ = false;
     bool started_ = false;  // a read since the last reset
     std::vector<std::string> appliedRange_;
+    std::string prefix_;  // UTF-8
     int savedBuffer_ = 0;
 };
 

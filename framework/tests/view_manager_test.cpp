@@ -109,6 +109,28 @@ TEST_F(ViewManagerTest, ARangedFilteredViewReadsItsRecordsBothWays) {
     view.Release();
 }
 
+TEST_F(ViewManagerTest, APrefixRangeReadsTheSameRecordsAsItsFilterAlone) {
+    fillItems(table, 10000);
+    const auto read = [this](bool withPrefix, bool forward) {
+        ViewManager view(errors);
+        view.Init(relation);
+        view.AddOrder(testing::kItemByName);
+        view.SetFilter("SUB(ITM:NOMBRE,1,9) = 'Nombre 99'", kLocatorFilter);
+        if (withPrefix) {
+            view.SetPrefixRange("nombre 99");  // the key ignores case; the filter does not
+        }
+        view.Open();
+        auto ids = readAll(view, forward);
+        view.Release();
+        return ids;
+    };
+    for (const bool forward : {true, false}) {
+        const auto expected = read(false, forward);
+        EXPECT_EQ(expected.size(), 111u);  // 99, 990-999 and 9900-9999
+        EXPECT_EQ(read(true, forward), expected) << forward;
+    }
+}
+
 TEST_F(ViewManagerTest, ARejectedFilterShowsError43OnceAndListsWithoutFilterAndRange) {
     fillItems(table, 30, 3);
     ViewManager view(errors);
