@@ -283,6 +283,14 @@ void BrowseManager::ResetFromStart() {
 
 void BrowseManager::ReloadPage(const TablePosition& position, int row) {
     const BusyCursor busy;
+    if (fileLoaded) {
+        // Every record again, the selection on the same record (or row) as before.
+        ResetFromStart();
+        const int found = rowOf(position);
+        selected_ = found > 0 ? found : std::min(std::max(row, 1), static_cast<int>(rows_.size()));
+        show();
+        return;
+    }
     rows_.clear();
     if (position.empty() || ResetAt(position) != Level::Done) {
         ResetFromStart();

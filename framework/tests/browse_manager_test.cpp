@@ -132,17 +132,21 @@ class BrowseManagerTest : public ::testing::Test {
 protected:
     void TearDown() override { desktop->uninstall(); }
 
-    HeadlessWindow open(int count, std::function<void(BrowseManager&)> configure = {}) {
+    HeadlessWindow open(int count, std::function<void(BrowseManager&)> configure = {},
+                        Request request = Request::None) {
         {
             ManagedTable<ItemRecord> seed(items(), folder.path(), errors);
             fillItems(seed, count);
         }
-        startProcedure("ListaItems", 50000, [this, configure] {
+        startProcedure("ListaItems", 50000, [this, configure, request] {
             ManagedTable<ItemRecord> table(items(), folder.path(), errors);
             RelationManager relation(table.manager);
             BindingScope scope;
             ItemList list(errors, relation, *table.buffer, form, configure);
-            list.Execute();
+            list.request = request;
+            const Response response = list.Execute();
+            std::lock_guard lock(mutex);
+            chosen = {response, table.buffer->ID};
         });
         desktop->settle();
         return desktop->window("Lista de Items");
@@ -163,6 +167,8 @@ protected:
     zev::testing::TestFolder folder;
     ErrorManager errors{folder.path()};
     ItemForm form;
+    std::mutex mutex;
+    std::pair<Response, std::int32_t> chosen{Response::None, 0};  // how the list ended
     std::shared_ptr<HeadlessDesktop> desktop = HeadlessDesktop::install();
 };
 
@@ -415,6 +421,32 @@ TEST_F(BrowseManagerTest, ThePopupAndTheToolboxMirrorTheListsButtons) {
     list.close();  // the toolbox goes with its list
     ASSERT_TRUE(ui_activity::waitForProcedures(0, std::chrono::seconds(30)));
     EXPECT_FALSE(desktop->isOpen("Browse Actions"));
+}
+
+TEST_F(BrowseManagerTest, AListRunToChooseEndsWithTheChosenRecordInTheBuffer) {
+    auto list = open(30, {}, Request::Select);
+    EXPECT_FALSE(list.state("?Select").disabled);
+    EXPECT_FALSE(list.toolbarButtonDisabled(kToolbarSelect));
+    list.choose("?Lista", 4);
+    list.press("?Select");
+    ASSERT_TRUE(ui_activity::waitForProcedures(0, std::chrono::seconds(30)));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(chosen, (std::pair<Response, std::int32_t>{Response::Completed, 4}));
+}
+
+TEST_F(BrowseManagerTest, AListHoldingEveryRowOnlyMovesItsSelection) {
+    auto list = open(25, [](BrowseManager& browse) { browse.fileLoaded = true; });
+    EXPECT_EQ(ids(list).size(), 25u);
+    list.focus("?Lista");
+    for (const auto& [key, selected] : {std::pair{kKeyEnd, 25},
+                                        {kKeyPageUp, 15},
+                                        {kKeyHome, 1},
+                                        {kKeyPageDown, 11},
+                                        {kKeyUp, 10}}) {
+        list.pressKey(key);
+        EXPECT_EQ(list.list("?Lista").selected, selected) << key;
+        EXPECT_EQ(ids(list).size(), 25u) << key;
+    }
 }
 
 TEST_F(BrowseManagerTest, OddRowsAreLightBlueAndAnEmptyListDisablesItsButtons) {
