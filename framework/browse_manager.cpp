@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "runtime/core/runtime_error.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/cursor.h"
 
@@ -366,7 +367,13 @@ Level BrowseManager::SyncViewRecord() {
     }
     const TablePosition& position = rows_[static_cast<std::size_t>(selected_ - 1)].position;
     PrimaryFile().Driver().watch();
-    return PrimaryFile().RegetQuiet(position);
+    const Level level = PrimaryFile().RegetQuiet(position);
+    if (level == Level::Done || lastRuntimeError().code != kErrorNotSupported) {
+        return level;
+    }
+    // A table that cannot read a position again reads on from it instead.
+    ResetAt(position);
+    return Next();
 }
 
 void BrowseManager::scroll(int code) {
