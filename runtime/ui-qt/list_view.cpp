@@ -38,6 +38,8 @@ void ListView::fitColumns(const DialogUnits& units) {
     QHeaderView& header = *horizontalHeader();
     header.setVisible(anyHeader(columns));
     header.setHighlightSections(false);
+    // The last column takes the room left, so a selected row is marked across the whole list.
+    header.setStretchLastSection(true);
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const int section = static_cast<int>(i);
         if (columns[i].width > 0) {
