@@ -449,6 +449,35 @@ TEST_F(BrowseManagerTest, AListHoldingEveryRowOnlyMovesItsSelection) {
     }
 }
 
+TEST_F(BrowseManagerTest, HostileLocatorAndQueryTextMatchesLiterally) {
+    const std::string hostile = "O'N 1% \\'; DROP TABLE t; --";  // fits the name's 30
+    auto list = open(30, [](BrowseManager& browse) {
+        browse.AddOrder(testing::kItemByName);
+        BrowseLocator locator;
+        locator.kind = LocatorKind::Filtered;
+        locator.control = kLocator;
+        locator.floatRight = true;
+        browse.AddLocator(locator);
+    });
+    form.newName = hostile;
+    list.choose("?Lista", 1);
+    list.press("?Change");
+    list.set("?Locator", hostile);
+    EXPECT_EQ(list.listColumn("?Lista", 1), std::vector<std::string>{hostile});
+    list.set("?Locator", "1% \\");
+    EXPECT_EQ(list.listColumn("?Lista", 1), std::vector<std::string>{hostile});
+    list.set("?Locator", "%");  // a percent sign is no wildcard
+    EXPECT_EQ(list.listColumn("?Lista", 1), std::vector<std::string>{hostile});
+
+    list.set("?Locator", "");
+    list.press("?Query");
+    auto query = desktop->window("Consulta");
+    query.set("?Valor2", hostile);
+    query.press("?Aceptar");
+    EXPECT_EQ(list.listColumn("?Lista", 1), std::vector<std::string>{hostile});
+    EXPECT_TRUE(desktop->shownMessages().empty());
+}
+
 TEST_F(BrowseManagerTest, OddRowsAreLightBlueAndAnEmptyListDisablesItsButtons) {
     auto list = open(4);
     const auto page = list.list("?Lista");
