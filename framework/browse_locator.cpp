@@ -1,19 +1,9 @@
 #include "framework/browse_locator.h"
 
+#include "runtime/core/expression.h"
 #include "runtime/core/text.h"
 
 namespace zev {
-
-std::string quotedLiteral(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c;
-        if (c == '\'') {
-            quoted += '\'';
-        }
-    }
-    return quoted + "'";
-}
 
 std::string filteredLocatorExpression(const std::string& name, const std::string& typed,
                                       bool floatRight) {

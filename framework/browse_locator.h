@@ -25,7 +25,5 @@ struct BrowseLocator {
 // locator floats right and nothing is typed.
 std::string filteredLocatorExpression(const std::string& name, const std::string& typed,
                                       bool floatRight);
-// A text as a quoted literal of the filter language (quotes doubled).
-std::string quotedLiteral(const std::string& text);
 
 }  // namespace zev

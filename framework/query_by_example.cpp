@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "framework/browse_locator.h"
+#include "runtime/core/expression.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/core/value.h"

@@ -9,23 +9,12 @@ namespace {
 constexpr std::uint16_t kRetrievalError = 1;
 constexpr std::uint16_t kViewError = 43;
 
-// A value as the filter language writes it: text quoted (quotes doubled), numbers plain.
+// A value as the filter language writes it: text quoted, numbers plain.
 std::string literal(const Value& value) {
     if (!value.isText()) {
         return numberText(value.asNumber());
     }
-    std::string text = value.asText();
-    while (!text.empty() && text.back() == ' ') {
-        text.pop_back();
-    }
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c;
-        if (c == '\'') {
-            quoted += '\'';
-        }
-    }
-    return quoted + "'";
+    return quotedLiteral(std::string(text::clip(value.asText())));
 }
 
 std::string join(const std::vector<std::string>& parts, const char* separator) {

@@ -38,4 +38,15 @@ std::optional<Expression::Sql> Expression::toSql(
     return sql;
 }
 
+std::string quotedLiteral(std::string_view text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c;
+        if (c == '\'') {
+            quoted += '\'';
+        }
+    }
+    return quoted + "'";
+}
+
 }  // namespace zev

@@ -35,6 +35,9 @@ namespace expression_detail {
 struct Node;
 }
 
+// A text as a quoted literal of the language ('O''Neil'): the quotes inside doubled.
+std::string quotedLiteral(std::string_view text);
+
 class Expression {
 public:
     // nullopt with a Spanish reason in *error ("Nombre desconocido: EMP:XX", "Se esperaba ')'
