@@ -435,6 +435,9 @@ void BrowseManager::scroll(int code) {
 }
 
 void BrowseManager::RegisterKeys(Window& window) {
+    // Every list takes these two keys for itself.
+    window.addAlertKey(5);
+    window.addAlertKey(130);
     if (usePopup) {
         window.addAlertKey(kKeyContextMenu);
     }
@@ -723,7 +726,7 @@ bool BrowseManager::NeedsReset() const {
 
 void BrowseManager::RefreshWindow() {
     const bool hasRows = !rows_.empty();
-    for (const int control : {changeControl, deleteControl, viewControl}) {
+    for (const int control : {changeControl, deleteControl, viewControl, printControl}) {
         if (control != 0) {
             window().setDisabled(control, !hasRows);
         }

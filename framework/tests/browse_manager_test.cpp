@@ -26,7 +26,8 @@ enum Control : int {
     kClose,
     kLocator,
     kQuery,
-    kTools
+    kTools,
+    kPrint
 };
 
 WindowDescription listWindow() {
@@ -51,7 +52,8 @@ WindowDescription listWindow() {
                             {kSelect, "?Select"},
                             {kClose, "?Close"},
                             {kQuery, "?Query"},
-                            {kTools, "?Tools"}}) {
+                            {kTools, "?Tools"},
+                            {kPrint, "?Print"}}) {
         ControlDescription button;
         button.id = id;
         button.name = name;
@@ -65,6 +67,7 @@ WindowDescription listWindow() {
 struct ItemForm {
     std::string newName = "CAMBIADO";
     std::int32_t nextId = 20000;
+    std::vector<std::int32_t> printed;  // the records the print procedure was run on
 };
 
 class ItemList : public WindowController {
@@ -88,6 +91,8 @@ public:
         browse_.AddField("ITM:NOMBRE", "@s30", "Nombre");
         browse_.queryControl = kQuery;
         browse_.toolControl = kTools;
+        browse_.printControl = kPrint;
+        browse_.printProcedure = 2;
         browse_.insertControl = kInsert;
         browse_.changeControl = kChange;
         browse_.deleteControl = kDelete;
@@ -115,6 +120,8 @@ public:
             level = items_.Update(false);
         } else if (request == Request::Delete) {
             level = items_.Delete(false);
+        } else if (request == Request::Print) {
+            form_.printed.push_back(record_.ID);
         }
         return level == Level::Done ? Response::Completed : Response::Cancelled;
     }
@@ -404,9 +411,9 @@ TEST_F(BrowseManagerTest, ThePopupAndTheToolboxMirrorTheListsButtons) {
     for (const auto& item : menu) {
         names.push_back(item.name);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Agregar", "Cambiar", "Borrar", "Separator",
-                                               "Consulta", "Herramientas"}));
-    EXPECT_EQ(menu[4].items.back().text, "L&impiar");
+    EXPECT_EQ(names, (std::vector<std::string>{"Agregar", "Cambiar", "Borrar", "Imprime",
+                                               "Separator", "Consulta", "Herramientas"}));
+    EXPECT_EQ(menu[5].items.back().text, "L&impiar");
 
     desktop->answerNextPopup("Borrar");  // acts as the delete button on the selected row
     list.pressKey(93);
@@ -478,6 +485,17 @@ TEST_F(BrowseManagerTest, HostileLocatorAndQueryTextMatchesLiterally) {
     EXPECT_TRUE(desktop->shownMessages().empty());
 }
 
+TEST_F(BrowseManagerTest, PrintRunsThePrintProcedureOnTheSelectedRecord) {
+    auto list = open(30);
+    list.choose("?Lista", 5);
+    list.press("?Print");
+    list.focus("?Lista");
+    list.pressKey(kKeyDown);
+    list.press("?Print");
+    EXPECT_EQ(form.printed, (std::vector<std::int32_t>{5, 6}));
+    EXPECT_FALSE(list.state("?Print").disabled);
+}
+
 TEST_F(BrowseManagerTest, OddRowsAreLightBlueAndAnEmptyListDisablesItsButtons) {
     auto list = open(4);
     const auto page = list.list("?Lista");
@@ -493,6 +511,7 @@ TEST_F(BrowseManagerTest, OddRowsAreLightBlueAndAnEmptyListDisablesItsButtons) {
     EXPECT_TRUE(list.list("?Lista").rows.empty());
     EXPECT_TRUE(list.state("?Change").disabled);
     EXPECT_TRUE(list.state("?Delete").disabled);
+    EXPECT_TRUE(list.state("?Print").disabled);
     EXPECT_FALSE(list.state("?Insert").disabled);
     EXPECT_TRUE(list.toolbarButtonDisabled(kToolbarChange));
     EXPECT_FALSE(list.toolbarButtonDisabled(kToolbarInsert));
