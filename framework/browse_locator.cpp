@@ -5,6 +5,10 @@
 
 namespace zev {
 
+bool typedCharacter(int key) {
+    return (key >= ' ' && key < 127) || (key >= 160 && key <= 255);
+}
+
 std::string filteredLocatorExpression(const std::string& name, const std::string& typed,
                                       bool floatRight) {
     const bool upper = name.find("UPPER(") != std::string::npos;

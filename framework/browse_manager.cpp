@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "runtime/core/runtime_error.h"
-#include "runtime/core/text.h"
 #include "runtime/ui/cursor.h"
 
 namespace zev {
@@ -15,12 +14,6 @@ constexpr int kKeyInsert = 45;
 constexpr int kKeyDelete = 46;
 constexpr int kKeyCtrlEnter = 525;
 constexpr int kKeyShiftEnter = 269;
-constexpr int kKeySpace = 32;
-constexpr std::size_t kShadowChars = 40;
-
-bool typedCharacter(int key) {
-    return (key >= kKeySpace && key < 127) || (key >= 160 && key <= 255);
-}
 
 std::string shownText(const std::optional<Picture>& picture, const Value& value) {
     std::string text;
@@ -38,60 +31,6 @@ std::string shownText(const std::optional<Picture>& picture, const Value& value)
 }
 
 }  // namespace
-
-void BrowseToolbarTarget::DisplayButtons(Window& window) {
-    const auto usable = [&window](int control) {
-        return control != 0 && !window.state(control).disabled && !window.state(control).hidden;
-    };
-    window.setToolbarButtonDisabled(kToolbarInsert, !usable(browse_.insertControl));
-    window.setToolbarButtonDisabled(kToolbarChange, !usable(browse_.changeControl));
-    window.setToolbarButtonDisabled(kToolbarDelete, !usable(browse_.deleteControl));
-    window.setToolbarButtonDisabled(kToolbarSelect,
-                                    !(browse_.selecting && usable(browse_.selectControl)));
-    for (int button = kToolbarFirstNavigation; button <= kToolbarLastNavigation; ++button) {
-        window.setToolbarButtonDisabled(button, false);
-    }
-    window.setToolbarButtonDisabled(kToolbarDitto, true);
-    window.setToolbarButtonDisabled(kToolbarHelp, false);
-}
-
-Level BrowseToolbarTarget::TakeEvent(Window& window, int button) {
-    // The navigation buttons, from 3005 on: to the end, to the start, page down, page up, one
-    // down, one up, locate.
-    constexpr int kNavigation[] = {kEventScrollBottom, kEventScrollTop,  kEventPageDown,
-                                   kEventPageUp,       kEventScrollDown, kEventScrollUp,
-                                   kEventLocate};
-    switch (button) {
-        case kToolbarInsert:
-            window.post(kEventAccepted, browse_.insertControl);
-            return kHandled;
-        case kToolbarChange:
-            window.post(kEventAccepted, browse_.changeControl);
-            return kHandled;
-        case kToolbarDelete:
-            window.post(kEventAccepted, browse_.deleteControl);
-            return kHandled;
-        case kToolbarSelect:
-            browse_.owner_->Update();
-            browse_.SyncViewRecord();
-            browse_.owner_->SetOutcome(Response::Completed);
-            return kHandled;
-        case kToolbarHelp: {
-            UserInput help;
-            help.kind = UserInput::Kind::Key;
-            help.code = kKeyF1;
-            window.input()->push(std::move(help));
-            return kHandled;
-        }
-        default:
-            break;
-    }
-    if (button >= kToolbarFirstNavigation && button <= kToolbarLastNavigation) {
-        window.post(kNavigation[button - kToolbarFirstNavigation], browse_.list_);
-        return kHandled;
-    }
-    return Level::Done;
-}
 
 void BrowseManager::Init(WindowController& owner, int listControl, RelationManager& primary) {
     ViewManager::Init(primary);
@@ -116,90 +55,6 @@ void BrowseManager::AddField(const std::string& field, const std::string& pictur
     }
     columns_.push_back({field, title.empty() ? field : title, picture,
                         picture.empty() ? std::nullopt : Picture::parse(picture), *bound});
-}
-
-void BrowseManager::AddLocator(BrowseLocator locator) {
-    locators_[CurrentOrder()] = std::move(locator);
-}
-
-BrowseLocator* BrowseManager::locator() {
-    const auto found = locators_.find(CurrentOrder());
-    return found == locators_.end() ? nullptr : &found->second;
-}
-
-// A key typed on the list: a step locator jumps by it, an incremental or filtered one adds it to
-// what was typed (Backspace takes the last character back).
-Level BrowseManager::locatorKey(int key) {
-    BrowseLocator* typedFor = locator();
-    if (typedFor == nullptr || typedFor->control != 0 ||
-        (!typedCharacter(key) && key != kKeyBackspace)) {
-        return Level::Done;
-    }
-    if (typedFor->kind == LocatorKind::Step) {
-        if (typedCharacter(key)) {
-            locate(text::toUtf8(std::string(1, static_cast<char>(key))));
-        }
-        return kHandled;
-    }
-    std::string shadow = text::fromUtf8(typedFor->shadow);
-    if (key == kKeyBackspace) {
-        if (!shadow.empty()) {
-            shadow.pop_back();
-        }
-    } else if (shadow.size() < kShadowChars) {
-        shadow += static_cast<char>(key);
-    }
-    typedFor->shadow = text::toUtf8(shadow);
-    if (typedFor->kind == LocatorKind::Filtered) {
-        filterBy(*typedFor);
-    } else {
-        locate(typedFor->shadow);
-    }
-    return kHandled;
-}
-
-// Shows the list from the first record whose free key component is at or after `typed`.
-void BrowseManager::locate(const std::string& typed) {
-    const std::size_t free = FreeComponent();
-    BrowseLocator* current = locator();
-    if (free == 0 || current == nullptr) {
-        return;
-    }
-    FileManager& file = PrimaryFile();
-    const std::size_t key = Order().key;
-    const std::string value =
-        current->noCase ? text::toUtf8(text::upper(text::fromUtf8(typed))) : typed;
-    file.Buffer().write(file.KeyComponentField(key, free), Value::text(value));
-    file.ClearKey(key, free + 1, file.KeyComponentCount(key), false);
-    const BusyCursor busy;
-    rows_.clear();
-    ResetAtKeyValues();
-    fetch(true, itemsToFill_);
-    if (rows_.empty()) {
-        ViewManager::Reset();
-        fetch(false, itemsToFill_);  // past the last record: the last page
-    }
-    selected_ = rows_.empty() ? 0 : 1;
-    show();
-}
-
-void BrowseManager::filterBy(BrowseLocator& typedFor) {
-    FileManager& file = PrimaryFile();
-    const std::size_t key = Order().key;
-    const std::size_t free = FreeComponent();
-    if (free == 0) {
-        return;
-    }
-    const std::string name = file.KeyComponentName(key, free);
-    SetFilter(filteredLocatorExpression(name, typedFor.shadow, typedFor.floatRight),
-              kLocatorFilter);
-    SetPrefixRange(typedFor.floatRight ? std::string() : typedFor.shadow);
-    ApplyFilter();
-    file.Buffer().write(file.KeyComponentField(key, free), Value::text(typedFor.shadow));
-    if (typedFor.control != 0) {
-        window().display(typedFor.control);
-    }
-    ResetFromStart();
 }
 
 void BrowseManager::Release() {
@@ -445,7 +300,7 @@ void BrowseManager::RegisterKeys(Window& window) {
         if (typedFor.control != 0) {
             continue;
         }
-        for (int key = kKeySpace; key <= 255; ++key) {
+        for (int key = ' '; key <= 255; ++key) {
             if (typedCharacter(key)) {
                 window.addAlertKey(key);
             }
@@ -467,175 +322,100 @@ void BrowseManager::RegisterKeys(Window& window) {
 }
 
 Level BrowseManager::OnEvent(const Event& event) {
+    if (event.control == list_ && event.code != kEventAlertKey) {
+        return onListEvent(event);
+    }
+    if (event.code == kEventAlertKey) {
+        return onAlertKey(event);
+    }
+    if (event.code == kEventAccepted && event.control != 0) {
+        return onButton(event.control);
+    }
+    return Level::Done;
+}
+
+Level BrowseManager::onListEvent(const Event& event) {
+    switch (event.code) {
+        case kEventNewSelection:
+            selected_ = window().selectedRow(list_);
+            SyncBuffer();
+            return Level::Done;
+        case kEventScrollUp:
+        case kEventScrollDown:
+        case kEventPageUp:
+        case kEventPageDown:
+        case kEventScrollTop:
+        case kEventScrollBottom:
+            scroll(event.code);
+            return kHandled;
+        case kEventAccepted:  // a double click or Enter on a row
+            if (selecting && selectControl != 0) {
+                window().post(kEventAccepted, selectControl);
+            } else if (changeControl != 0) {
+                window().post(kEventAccepted, changeControl);
+            }
+            return kHandled;
+        default:
+            return Level::Done;
+    }
+}
+
+// The popup's key, a locator's characters, and the keys that stand for the list's buttons.
+Level BrowseManager::onAlertKey(const Event& event) {
     if (event.control == list_) {
-        switch (event.code) {
-            case kEventNewSelection:
-                selected_ = window().selectedRow(list_);
-                SyncBuffer();
-                return Level::Done;
-            case kEventScrollUp:
-            case kEventScrollDown:
-            case kEventPageUp:
-            case kEventPageDown:
-            case kEventScrollTop:
-            case kEventScrollBottom:
-                scroll(event.code);
-                return kHandled;
-            case kEventAccepted:
-                if (selecting && selectControl != 0) {
-                    window().post(kEventAccepted, selectControl);
-                } else if (changeControl != 0) {
-                    window().post(kEventAccepted, changeControl);
-                }
-                return kHandled;
-            default:
-                break;
+        if (event.key == kKeyContextMenu && usePopup) {
+            askPopup();
+            return kHandled;
         }
-    }
-    if (event.code == kEventAlertKey && event.control == list_ && event.key == kKeyContextMenu &&
-        usePopup) {
-        askPopup();
-        return kHandled;
-    }
-    if (event.code == kEventAlertKey && event.control == list_) {
         if (const Level located = locatorKey(event.key); located != Level::Done) {
             return located;
         }
     }
-    if (BrowseLocator* typedFor = locator(); typedFor != nullptr && typedFor->control != 0 &&
-                                             event.code == kEventAccepted &&
-                                             event.control == typedFor->control) {
-        typedFor->shadow = window().state(typedFor->control).value;
-        if (typedFor->kind == LocatorKind::Filtered) {
-            filterBy(*typedFor);
-        } else {
-            locate(typedFor->shadow);
-        }
-        return kHandled;
-    }
-    if (event.code == kEventAlertKey) {
-        const int button = event.key == kKeyInsert       ? insertControl
-                           : event.key == kKeyCtrlEnter  ? changeControl
-                           : event.key == kKeyDelete     ? deleteControl
-                           : event.key == kKeyShiftEnter ? viewControl
-                                                         : 0;
-        if (button != 0) {
-            window().post(kEventAccepted, button);
-            return kHandled;
-        }
+    const int button = event.key == kKeyInsert       ? insertControl
+                       : event.key == kKeyCtrlEnter  ? changeControl
+                       : event.key == kKeyDelete     ? deleteControl
+                       : event.key == kKeyShiftEnter ? viewControl
+                                                     : 0;
+    if (button == 0) {
         return Level::Done;
     }
-    if (event.code != kEventAccepted || event.control == 0) {
-        return Level::Done;
+    window().post(kEventAccepted, button);
+    return kHandled;
+}
+
+Level BrowseManager::onButton(int control) {
+    if (const Level located = locatorEntry(control); located != Level::Done) {
+        return located;
     }
     const struct {
         int control;
         Request request;
-    } buttons[] = {{insertControl, Request::Insert},
-                   {changeControl, Request::Change},
-                   {deleteControl, Request::Delete},
-                   {viewControl, Request::View}};
-    for (const auto& button : buttons) {
-        if (button.control != 0 && event.control == button.control) {
+    } requests[] = {{insertControl, Request::Insert},
+                    {changeControl, Request::Change},
+                    {deleteControl, Request::Delete},
+                    {viewControl, Request::View}};
+    for (const auto& button : requests) {
+        if (button.control != 0 && control == button.control) {
             owner_->Update();
             Ask(button.request);
             return kHandled;
         }
     }
-    if (printControl != 0 && event.control == printControl) {
+    if (printControl != 0 && control == printControl) {
         print();
-        return kHandled;
-    }
-    if (toolControl != 0 && event.control == toolControl) {
+    } else if (toolControl != 0 && control == toolControl) {
         PopupMenu popup;
         buildPopup(popup);
         toolbox_.Start(popup.Items(), window().input());
-        return kHandled;
-    }
-    if (queryControl != 0 && event.control == queryControl) {
+    } else if (queryControl != 0 && control == queryControl) {
         Query();
-        return kHandled;
-    }
-    if (selectControl != 0 && event.control == selectControl && selecting) {
+    } else if (selectControl != 0 && control == selectControl && selecting) {
         SyncViewRecord();
         owner_->SetOutcome(Response::Completed);
-        return kHandled;
+    } else {
+        return Level::Done;
     }
-    return Level::Done;
-}
-
-// The popup mirrors the list's buttons (an item only where its button is), then the query with
-// the recent queries, the choice when choosing, and the navigation of the toolbar.
-void BrowseManager::buildPopup(PopupMenu& popup) {
-    popup.Init(window());
-    const struct {
-        int control;
-        const char* name;
-        const char* text;
-    } buttons[] = {{insertControl, "Agregar", "&Agregar"},
-                   {changeControl, "Cambiar", "&Cambiar"},
-                   {deleteControl, "Borrar", "&Borrar"},
-                   {viewControl, "Ver", "&Ver"},
-                   {printControl, "Imprime", "&Imprime"}};
-    for (const auto& button : buttons) {
-        if (button.control != 0) {
-            popup.AddItemMimic(button.name, button.control, button.text);
-        }
-    }
-    popup.AddSeparator();
-    if (queryControl != 0) {
-        popup.AddItemMimic("Consulta", queryControl, "&Consulta");
-        for (std::size_t i = 0; i < recentQueries_.size(); ++i) {
-            popup.AddItem("ConsultaReciente" + std::to_string(i + 1), recentQueries_[i], 2);
-        }
-        popup.AddItem("ConsultaVer", "Ver", 2);
-        popup.AddItem("ConsultaLimpiar", "L&impiar", 2);
-    }
-    if (selecting && selectControl != 0) {
-        popup.AddItemMimic("Elegir", selectControl, "&Elegir");
-    }
-    popup.AddItem("Herramientas", "&Herramientas");
-    const struct {
-        const char* name;
-        const char* text;
-        int event;
-    } navigation[] = {{"Primero", "&Primero", kEventScrollTop},
-                      {"Anterior", "&Anterior", kEventScrollUp},
-                      {"Siguiente", "&Siguiente", kEventScrollDown},
-                      {"Ultimo", "&Ultimo", kEventScrollBottom}};
-    for (const auto& step : navigation) {
-        PopupItem item;
-        item.name = step.name;
-        item.text = step.text;
-        item.depth = 2;
-        item.controlId = list_;
-        item.event = step.event;
-        popup.AddItem(std::move(item));
-    }
-}
-
-void BrowseManager::askPopup() {
-    PopupMenu popup;
-    buildPopup(popup);
-    const std::string chosen = popup.Ask();
-    if (chosen == "ConsultaLimpiar") {
-        SetFilter("", kQueryFilter);
-        ApplyFilter();
-        ResetFromStart();
-        RefreshWindow();
-    } else if (chosen == "ConsultaVer") {
-        showMessage({.title = "Consulta",
-                     .text = FilterText().empty() ? "Sin consulta" : FilterText(),
-                     .icon = MessageIcon::Information});
-    } else if (chosen.rfind("ConsultaReciente", 0) == 0) {
-        const std::size_t n = std::stoul(chosen.substr(16)) - 1;
-        if (n < recentQueries_.size()) {
-            SetFilter(recentQueries_[n], kQueryFilter);
-            ApplyFilter();
-            ResetFromStart();
-            RefreshWindow();
-        }
-    }
+    return kHandled;
 }
 
 void BrowseManager::print() {
@@ -646,37 +426,6 @@ void BrowseManager::print() {
         owner_->RunChild(printProcedure, Request::Print);
     }
     SyncBuffer();
-}
-
-void BrowseManager::Query() {
-    constexpr std::size_t kRecentQueries = 10;
-    std::vector<QueryColumn> columns;
-    for (const auto& column : columns_) {
-        columns.push_back({column.title, column.field, column.pictureText,
-                           column.bound.isMemo() ? FieldType::Text : column.bound.type()});
-    }
-    const auto values = askQuery(columns, {});
-    if (!values) {
-        return;
-    }
-    const auto query = buildQuery(columns, *values, errors_);
-    if (!query) {
-        return;
-    }
-    SetFilter(*query, kQueryFilter);
-    ApplyFilter();
-    if (!query->empty()) {
-        std::erase(recentQueries_, *query);
-        recentQueries_.push_front(*query);
-        if (recentQueries_.size() > kRecentQueries) {
-            recentQueries_.pop_back();
-        }
-    }
-    if (queryResultControl != 0) {
-        window().setValue(queryResultControl, *query);
-    }
-    ResetFromStart();
-    RefreshWindow();
 }
 
 Response BrowseManager::Ask(Request request) {

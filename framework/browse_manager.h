@@ -130,6 +130,10 @@ private:
     void askPopup();
     void print();
     Level locatorKey(int key);
+    Level locatorEntry(int control);
+    Level onListEvent(const Event& event);
+    Level onAlertKey(const Event& event);
+    Level onButton(int control);
     void locate(const std::string& typed);
     void filterBy(BrowseLocator& locator);
     int fetch(bool forward, int count);
