@@ -60,8 +60,7 @@ void BrowseManager::locate(const std::string& typed) {
     }
     FileManager& file = PrimaryFile();
     const std::size_t key = Order().key;
-    const std::string value =
-        current->noCase ? text::toUtf8(text::upper(text::fromUtf8(typed))) : typed;
+    const std::string value = current->noCase ? text::upperUtf8(typed) : typed;
     file.Buffer().write(file.KeyComponentField(key, free), Value::text(value));
     file.ClearKey(key, free + 1, file.KeyComponentCount(key), false);
     const BusyCursor busy;

@@ -12,7 +12,7 @@ bool typedCharacter(int key) {
 std::string filteredLocatorExpression(const std::string& name, const std::string& typed,
                                       bool floatRight) {
     const bool upper = name.find("UPPER(") != std::string::npos;
-    const std::string value = upper ? text::toUtf8(text::upper(text::fromUtf8(typed))) : typed;
+    const std::string value = upper ? text::upperUtf8(typed) : typed;
     if (floatRight) {
         return value.empty() ? std::string()
                              : "INSTRING(" + quotedLiteral(value) + "," + name + ",1,1) <> 0";

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "runtime/core/runtime_error.h"
+#include "runtime/core/text.h"
 #include "runtime/ui/cursor.h"
 
 namespace zev {
@@ -16,18 +17,7 @@ constexpr int kKeyCtrlEnter = 525;
 constexpr int kKeyShiftEnter = 269;
 
 std::string shownText(const std::optional<Picture>& picture, const Value& value) {
-    std::string text;
-    if (!picture) {
-        text = value.asText();
-    } else if (picture->kind() == PictureKind::Text || value.isText()) {
-        text = picture->format(value.asText());
-    } else {
-        text = picture->format(value.asNumber());
-    }
-    while (!text.empty() && text.back() == ' ') {
-        text.pop_back();
-    }
-    return text;
+    return std::string(text::clip(picture ? picture->format(value) : value.asText()));
 }
 
 }  // namespace

@@ -13,12 +13,8 @@ namespace {
 
 constexpr std::uint16_t kColumnNotSupported = 44;
 
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+std::string trimmed(std::string_view text) {
+    return std::string(text::clipLeft(text::clip(text)));
 }
 
 // The long date pictures show month names: they are compared as the user wrote them.
@@ -54,10 +50,6 @@ Condition splitOperator(const QueryValue& typed) {
     return {op.empty() ? "=" : op, trimmed(value)};
 }
 
-std::string upperText(const std::string& utf8) {
-    return text::toUtf8(text::upper(text::fromUtf8(utf8)));
-}
-
 // One column's condition; nullopt when the column cannot be compared so.
 std::optional<std::string> conditionFor(const QueryColumn& column, const Condition& condition) {
     const auto picture =
@@ -78,7 +70,7 @@ std::optional<std::string> conditionFor(const QueryColumn& column, const Conditi
         std::string value = condition.value;
         if (!asEntered) {
             field = "UPPER(" + field + ")";
-            value = upperText(value);
+            value = text::upperUtf8(value);
         }
         const std::string literal = quotedLiteral(value);
         if (condition.op == kContains) {

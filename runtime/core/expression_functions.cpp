@@ -134,8 +134,7 @@ Value inString(const Value& needle, const Value& text, const Value& step, const 
 }
 
 Value format(const Value& value, const Picture& picture) {
-    return Value::text(value.isText() ? picture.format(value.asText())
-                                      : picture.format(value.asNumber()));
+    return Value::text(picture.format(value));
 }
 
 }  // namespace zev::expression_functions

@@ -56,6 +56,13 @@ std::string Picture::format(std::string_view utf8) const {
     return number ? format(*number) : picture_detail::numberSigns(layout_);
 }
 
+std::string Picture::format(const Value& value) const {
+    if (layout_.kind == PictureKind::Text || value.isText()) {
+        return format(std::string_view(value.asText()));
+    }
+    return format(value.asNumber());
+}
+
 PictureInput Picture::deformat(std::string_view typed) const {
     switch (layout_.kind) {
         case PictureKind::Number:

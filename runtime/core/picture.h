@@ -10,6 +10,8 @@
 #include <string_view>
 #include <utility>
 
+#include "runtime/core/value.h"
+
 namespace zev {
 
 enum class PictureKind { Text, Number, Date, Time, Pattern };
@@ -42,6 +44,8 @@ public:
     // Text, and text kept in a pattern field as stored. Numeric pictures read the text as a plain
     // number first ("1234.5"; blank is 0).
     std::string format(std::string_view utf8) const;
+    // A value of either kind: text through a text picture (or when it is text), else the number.
+    std::string format(const Value& value) const;
     // Parses what a user typed. Blank text is 0 (no date, no time) for every picture but text.
     PictureInput deformat(std::string_view typed) const;
 

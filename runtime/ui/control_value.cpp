@@ -9,13 +9,6 @@
 namespace zev {
 namespace {
 
-std::string trimmedRight(std::string text) {
-    while (!text.empty() && text.back() == ' ') {
-        text.pop_back();
-    }
-    return text;
-}
-
 std::optional<Picture> pictureOf(const ControlDescription& control) {
     if (control.picture.empty()) {
         return std::nullopt;
@@ -24,7 +17,7 @@ std::optional<Picture> pictureOf(const ControlDescription& control) {
 }
 
 bool sameChoice(std::string_view a, std::string_view b) {
-    return trimmedRight(std::string(a)) == trimmedRight(std::string(b));
+    return text::clip(a) == text::clip(b);
 }
 
 }  // namespace
@@ -62,14 +55,11 @@ std::string shownValue(const ControlDescription& control, const Value& value) {
         case ControlKind::Spin:
         case ControlKind::Combo:
             if (const auto picture = pictureOf(control)) {
-                if (picture->kind() == PictureKind::Text || value.isText()) {
-                    return picture->format(value.asText());
-                }
-                return picture->format(value.asNumber());
+                return picture->format(value);
             }
-            return trimmedRight(value.asText());
+            return std::string(text::clip(value.asText()));
         default:
-            return trimmedRight(value.asText());
+            return std::string(text::clip(value.asText()));
     }
 }
 
@@ -77,7 +67,7 @@ TypedValue readTyped(const ControlDescription& control, std::string_view typed,
                      const std::vector<std::string>& choices, bool textVariable) {
     TypedValue result;
     if (control.kind == ControlKind::Check) {
-        const bool on = trimmedRight(std::string(typed)) == "1";
+        const bool on = text::clip(typed) == "1";
         result.ok = true;
         result.value = Value::text(on ? control.trueValue : control.falseValue);
         result.shown = on ? "1" : "0";
@@ -95,7 +85,7 @@ TypedValue readTyped(const ControlDescription& control, std::string_view typed,
     if (!picture || control.kind == ControlKind::Text) {
         result.ok = true;
         result.value = Value::text(std::string(typed));
-        result.shown = trimmedRight(std::string(typed));
+        result.shown = std::string(text::clip(typed));
         return result;
     }
     const PictureInput input = picture->deformat(typed);
