@@ -7,6 +7,8 @@
 //
 // TABLA is a table label of the dictionary in any case ("Empresas"). The tool exits with 0
 // when all went well, 1 with a message on standard error otherwise, 2 for a wrong command.
+// Its usage text also tells where the SQLite extension that other programs load to open the
+// tables lies: beside the tool.
 
 #include <cstdio>
 #include <filesystem>
@@ -20,11 +22,22 @@
 namespace zev {
 namespace {
 
+// The extension's path without ".so" (SQLite adds it), beside this program.
+std::string extensionBesideTool() {
+    std::error_code error;
+    const std::filesystem::path tool = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string("libzevsqlite") : (tool.parent_path() / "libzevsqlite").string();
+}
+
 int usage() {
-    std::fputs(
-        "uso: zev-tablas CARPETA (verificar|reconstruir|contar|volcar) TABLA\n"
-        "     TABLA es el nombre de una tabla del diccionario, por ejemplo Empresas\n",
-        stderr);
+    const std::string extension = extensionBesideTool();
+    std::fprintf(stderr,
+                 "uso: zev-tablas CARPETA (verificar|reconstruir|contar|volcar) TABLA\n"
+                 "     TABLA es el nombre de una tabla del diccionario, por ejemplo Empresas\n"
+                 "Otros programas de SQLite abren las tablas cargando la extensión\n"
+                 "     %s\n"
+                 "     (en el shell sqlite3: .load %s)\n",
+                 extension.c_str(), extension.c_str());
     return 2;
 }
 

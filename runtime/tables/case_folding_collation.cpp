@@ -3,6 +3,7 @@
 #include <string>
 
 #include "runtime/core/text.h"
+#include "runtime/tables/sqlite_api.h"
 
 namespace zev::sqlite {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "runtime/core/expression_functions.h"
 #include "runtime/core/picture.h"
+#include "runtime/tables/sqlite_api.h"
 
 namespace zev::sqlite {
 namespace {

@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "runtime/tables/case_folding_collation.h"
-#include "runtime/tables/expression_sql_functions.h"
 #include "runtime/tables/sqlite_codes.h"
+#include "runtime/tables/table_sql_functions.h"
 
 namespace zev::sqlite {
 
@@ -17,11 +16,8 @@ int Connection::open(const std::filesystem::path& path, int flags) {
     if (result != SQLITE_OK) {
         return fail(db.get(), result);
     }
-    if (const int registered = registerCaseFoldingCollation(db.get()); registered != SQLITE_OK) {
-        return fail(db.get(), registered);
-    }
-    // The lists' filters run as SQL over every connection that reads a table.
-    if (const int registered = registerExpressionFunctions(db.get()); registered != SQLITE_OK) {
+    // The keys' collation, and the lists' filters that run as SQL over every connection.
+    if (const int registered = registerTableSqlFunctions(db.get()); registered != SQLITE_OK) {
         return fail(db.get(), registered);
     }
     sqlite3_busy_timeout(db.get(), static_cast<int>(kDefaultBusyWait.count()));

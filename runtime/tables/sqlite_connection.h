@@ -29,9 +29,9 @@ inline constexpr int kMappedHeaderBytes = 4096;
 
 class Connection {
 public:
-    // Opens `path` with SQLite's open flags; registers the case-folding collation, full
-    // synchronous writes, the mapped header and the busy wait. Returns a runtime code (error
-    // left as the thread's).
+    // Opens `path` with SQLite's open flags; registers the collations and functions of
+    // table_sql_functions.h, full synchronous writes, the mapped header and the busy wait.
+    // Returns a runtime code (error left as the thread's).
     int open(const std::filesystem::path& path, int flags);
     void close();
     bool isOpen() const { return db_ != nullptr; }

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "dictionary/tables/lookups.h"
@@ -47,6 +48,9 @@ TEST(TableTool, CountsDumpsChecksAndRefusesBadFiles) {
     }
     folder.write("Pais.tps", "no es una tabla, es texto");
     const std::string at = folder.path().string();
+    // The SQLite extension other programs load is built beside the tool, which tells its path.
+    const auto extension = std::filesystem::path(ZEV_TABLE_TOOL).parent_path() / "libzevsqlite";
+    EXPECT_TRUE(std::filesystem::exists(extension.string() + ".so"));
 
     struct Case {
         std::string arguments;
@@ -61,6 +65,7 @@ TEST(TableTool, CountsDumpsChecksAndRefusesBadFiles) {
         {at + " verificar Pais", 1, "Pais (Pais.TPS): no pudo abrirse. Error 90"},
         {at + " contar Nada", 2, "no hay una tabla Nada"},
         {at + " borrar Giro", 2, "uso: zev-tablas"},
+        {"", 2, ".load " + extension.string() + ")\n"},
     };
     for (const auto& c : cases) {
         const ToolRun run = runTool(c.arguments);
