@@ -167,9 +167,9 @@ int LocalTable::create() {
         return fail(kErrorAccessDenied);
     }
     connection.setBusyWait(busyWait_);
-    // Dropping the table drops its indexes: a file created again starts empty.
-    std::string statements =
-        "DROP TABLE IF EXISTS " + schema_.table("main") + ";" + schema_.createTable() + ";";
+    // Dropping the table drops its indexes and trigger: a file created again starts empty.
+    std::string statements = "DROP TABLE IF EXISTS " + schema_.table("main") + ";" +
+                             schema_.createTable() + ";" + schema_.createChangeTrigger() + ";";
     for (std::size_t key = 0; key < definition().keys().size(); ++key) {
         statements += schema_.createIndex(key) + ";";
     }
@@ -199,7 +199,11 @@ int LocalTable::open(std::uint8_t mode) {
         opened != kErrorNone) {
         return keepingError(opened, [this] { gate_.close(); });
     }
-    if (const int checked = checkTableFile(own_, schema_); checked != kErrorNone) {
+    int checked = checkTableFile(own_, schema_);
+    if (checked == kErrorNone && write) {
+        checked = addChangeTrigger();
+    }
+    if (checked != kErrorNone) {
         return keepingError(checked, [this] {
             own_.close();
             gate_.close();
@@ -210,6 +214,21 @@ int LocalTable::open(std::uint8_t mode) {
     current_ = {};
     watching_ = false;
     return succeed();
+}
+
+// Files of earlier versions have no change trigger: an open for writing adds it, as a write of
+// its own that passes the gate (so it may give 32 as any write), and from then on other
+// programs' edits of the file count as changes. An open for reading leaves the file as it is.
+int LocalTable::addChangeTrigger() {
+    bool present = false;
+    if (const int found = findChangeTrigger(own_, present); found != kErrorNone || present) {
+        return found;
+    }
+    GateExit gateExit;
+    if (const int entered = enterGate(gateExit.gate); entered != kErrorNone) {
+        return entered;
+    }
+    return inWriteTransaction(own_, schema_.createChangeTrigger());
 }
 
 int LocalTable::close() {

@@ -100,6 +100,7 @@ private:
     std::filesystem::path resolvedPath() const;
     int locate();
     int connect(Connection& connection, int flags);
+    int addChangeTrigger();
     int enterGate(TableGate*& entered);
     int rebuildKeysOn(Connection& connection);
     bool validKey(int key) const;

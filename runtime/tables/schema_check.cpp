@@ -151,4 +151,15 @@ int checkTableFile(Connection& connection, const TableSchema& schema) {
     return succeed();
 }
 
+int findChangeTrigger(Connection& connection, bool& present) {
+    const long long triggers = countRows(
+        connection, "SELECT count(*) FROM sqlite_schema WHERE type = 'trigger' AND name = ?1",
+        std::string(kChangeTriggerName));
+    if (triggers < 0) {
+        return lastRuntimeError().code;
+    }
+    present = triggers > 0;
+    return succeed();
+}
+
 }  // namespace zev::sqlite

@@ -99,6 +99,18 @@ std::string TableSchema::createIndex(std::size_t key) const {
            sqlIdentifier(kTableName) + " (" + joined(components) + ")";
 }
 
+// Needs nothing but plain SQL, so every SQLite program (and every version of this one) that opens
+// the file can parse its schema; the program's own updates change the counter and so never
+// set it off, nor does the trigger's own update.
+std::string TableSchema::createChangeTrigger() const {
+    const std::string counter = sqlIdentifier(kChangeCounterColumn);
+    return "CREATE TRIGGER IF NOT EXISTS " + sqlIdentifier("main") + "." +
+           sqlIdentifier(kChangeTriggerName) + " AFTER UPDATE ON " + sqlIdentifier(kTableName) +
+           " FOR EACH ROW WHEN NEW." + counter + " IS OLD." + counter + " BEGIN UPDATE " +
+           sqlIdentifier(kTableName) + " SET " + counter + " = OLD." + counter +
+           " + 1 WHERE rowid = NEW.rowid; END";
+}
+
 std::string TableSchema::dropIndex(std::size_t key) const {
     return "DROP INDEX IF EXISTS " + sqlIdentifier("main") + "." + sqlIdentifier(indexName(key));
 }

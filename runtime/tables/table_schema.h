@@ -3,6 +3,10 @@
 // field and memo named as the field without prefix, a hidden change counter, and an index per
 // key named after the key's label without prefix, with the key's directions.
 //
+// The program's own updates count each change in the counter themselves; the change trigger
+// counts one for an update that left the counter as it was, the edit of another SQLite program,
+// so a watched record changed with such a tool is seen as changed too.
+//
 // Names are the only link between a file and a declaration, so a file made for one declaration
 // serves another that declares a subset of its columns and the same keys.
 
@@ -16,6 +20,7 @@ namespace zev::sqlite {
 
 inline constexpr std::string_view kTableName = "registros";
 inline constexpr std::string_view kChangeCounterColumn = "zev_cambios";
+inline constexpr std::string_view kChangeTriggerName = "zev_cambios_ajenos";
 
 // `name` as an SQL identifier, quoted.
 std::string sqlIdentifier(std::string_view name);
@@ -40,6 +45,8 @@ public:
 
     std::string createTable() const;
     std::string createIndex(std::size_t key) const;
+    // Creates the change trigger unless the file has it (files of earlier versions do not).
+    std::string createChangeTrigger() const;
     std::string dropIndex(std::size_t key) const;
     // SELECT rowid, counter, columns... FROM the table, to be followed by WHERE or ORDER BY.
     std::string selectFrom(std::string_view schema) const;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "runtime/core/runtime_error.h"
+#include "runtime/tables/sqlite_handles.h"
 #include "runtime/tables/tests/sample_tables.h"
 #include "testsupport/test_folder.h"
 
@@ -77,6 +78,88 @@ TEST_F(LocalTableSharingTest, AWatchedRecordDeletedElsewhereGives89AndUnwatched3
     ASSERT_EQ((*theirs)->deleteCurrent(), 0);
     EXPECT_EQ((*mine)->put(), kErrorRecordChanged);
     EXPECT_EQ((*mine)->put(), kErrorNoRecord);
+}
+
+// A form saves the record it shows, watched, as often as the person confirms it: each of the
+// program's own puts counts one change, so the next watched put finds the count it left.
+TEST_F(LocalTableSharingTest, TheProgramsOwnPutsCountOneChangeEach) {
+    const std::filesystem::path file = folder.path() / "clientes.tps";
+    const std::string changes = "SELECT zev_cambios FROM registros WHERE RUT = '1-9'";
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "alone");
+        const int before = std::stoi(runSql(file, changes));
+        auto table = opened();
+        TableDriver* const drivers[] = {table->driver.get()};
+        if (inTransaction) {
+            ASSERT_EQ((*table)->startTransaction(drivers, 1), 0);
+        }
+        ASSERT_EQ(fetch(*table, "1-9"), 0);
+        for (const char* name : {"primera", "segunda"}) {
+            (*table)->watch();
+            table->record->NOMBRE = name;
+            EXPECT_EQ((*table)->put(), 0) << name;
+        }
+        if (inTransaction) {
+            ASSERT_EQ((*table)->commit(), 0);
+        }
+        EXPECT_EQ(runSql(file, changes), std::to_string(before + 2));
+    }
+}
+
+// Another SQLite program (here one that knows the collation, as the extension makes every one)
+// edits a record a form watches without touching its change counter.
+TEST_F(LocalTableSharingTest, AnotherProgramsEditOfAWatchedRecordGives89) {
+    auto mine = opened();
+    ASSERT_EQ(fetch(*mine, "1-9"), 0);
+    (*mine)->watch();
+    ASSERT_EQ(runSql(folder.path() / "clientes.tps",
+                     "UPDATE registros SET NOMBRE = 'Peñarol' WHERE RUT = '1-9'"),
+              "");
+    mine->record->NOMBRE = "mío";
+    EXPECT_EQ((*mine)->put(), kErrorRecordChanged);
+    ASSERT_EQ(fetch(*mine, "1-9"), 0);
+    EXPECT_EQ(mine->record->NOMBRE.str(), "Peñarol");
+}
+
+// Files written before the change trigger existed get it the first time the program opens them
+// to write; reading leaves them as they are.
+TEST_F(LocalTableSharingTest, AnOldFileGetsTheChangeTriggerWhenOpenedToWrite) {
+    const std::filesystem::path file = folder.path() / "clientes.tps";
+    const std::string triggers = "SELECT count(*) FROM sqlite_schema WHERE type = 'trigger'";
+    ASSERT_EQ(runSql(file, triggers), "1");
+    ASSERT_EQ(runSql(file, "DROP TRIGGER zev_cambios_ajenos; " + triggers), "0");
+    {
+        ClientTable reader(folder.path());
+        ASSERT_EQ(reader->open(kOpenRead | kOpenDenyNone), 0);
+        EXPECT_EQ(reader->records(), 1);
+    }
+    EXPECT_EQ(runSql(file, triggers), "0");
+
+    auto mine = opened();
+    EXPECT_EQ(runSql(file, triggers), "1");
+    ASSERT_EQ(fetch(*mine, "1-9"), 0);
+    (*mine)->watch();
+    ASSERT_EQ(runSql(file, "UPDATE registros SET NOMBRE = 'Peñarol' WHERE RUT = '1-9'"), "");
+    EXPECT_EQ((*mine)->put(), kErrorRecordChanged);
+}
+
+// Adding the trigger is a write: while another connection holds the file's write lock past
+// the wait, the open gives 32 and leaves the table closed, and succeeds once the lock is gone.
+TEST_F(LocalTableSharingTest, AnOldFileLockedByAnotherWriterOpensOnceTheLockIsGone) {
+    const std::filesystem::path file = folder.path() / "clientes.tps";
+    ASSERT_EQ(runSql(file, "DROP TRIGGER zev_cambios_ajenos"), "");
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    const sqlite::DatabaseHandle writer(raw);
+    ASSERT_EQ(sqlite3_exec(writer.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    ClientTable table(folder.path());
+    ASSERT_EQ(table->send("Recover=0"), 0);
+    EXPECT_EQ(table->open(kOpenShared), kErrorLocked);
+    EXPECT_FALSE(table->isOpen());
+    ASSERT_EQ(sqlite3_exec(writer.get(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(table->open(kOpenShared), 0);
+    EXPECT_EQ(runSql(file, "SELECT count(*) FROM sqlite_schema WHERE type = 'trigger'"), "1");
 }
 
 TEST_F(LocalTableSharingTest, PutAndDeleteNeedACurrentRecord) {
