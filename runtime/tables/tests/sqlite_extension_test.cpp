@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/runtime_error.h"
 #include "runtime/tables/tests/sample_tables.h"
 #include "testsupport/test_folder.h"
 
@@ -159,6 +160,58 @@ TEST_F(SqliteExtensionTest, TheShellReadsAKeyInTheProgramsOrder) {
         true, {"SELECT RUT FROM registros INDEXED BY CLAVENOMBRE ORDER BY NOMBRE, FECHA DESC"});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, expected);
+}
+
+// What support staff do in Python: load the extension, count the records, find one by its key
+// typed in another case, change its name and commit, then check the file.
+constexpr const char* kPythonEdit = R"(
+import sqlite3
+import sys
+
+extension, path, rut, name = sys.argv[1:5]
+connection = sqlite3.connect(path)
+connection.enable_load_extension(True)
+connection.load_extension(extension)
+connection.enable_load_extension(False)
+print(connection.execute("SELECT count(*) FROM registros").fetchone()[0])
+print(connection.execute("SELECT NOMBRE FROM registros WHERE RUT = ?", (rut,)).fetchone()[0])
+with connection:
+    updated = connection.execute("UPDATE registros SET NOMBRE = ? WHERE RUT = ?", (name, rut))
+print(updated.rowcount)
+print(connection.execute("PRAGMA integrity_check").fetchone()[0])
+connection.close()
+)";
+
+// A form shows a record, watched; meanwhile it is edited in Python. The form's save gives 89
+// instead of writing over the edit, and the program reads what Python wrote.
+TEST_F(SqliteExtensionTest, PythonEditsARecordAWatchingFormThenSeesChanged) {
+    ClientTable form(folder.path());
+    ASSERT_EQ(form->open(kOpenShared), 0);
+    form.record->RUT = "ÑU-1";
+    ASSERT_EQ(form->fetch(kByRut), 0);
+    form->watch();
+    const TablePosition position = form->position(kRecordOrder);
+
+    folder.write("editar.py", kPythonEdit);
+    const ProgramRun run = runProgram(
+        ZEV_PYTHON, {folder.file("editar.py"), extension(), file(), "ñu-1", "Olimpia editada"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "9\nola\n1\nok\n");
+
+    form.record->NOMBRE = "ola de la ficha";
+    EXPECT_EQ(form->put(), kErrorRecordChanged);
+    ASSERT_EQ(form->reget(position), 0);
+    EXPECT_EQ(form.record->NOMBRE.str(), "Olimpia editada");
+    form->watch();
+    form.record->NOMBRE = "ola de la ficha";
+    EXPECT_EQ(form->put(), 0);
+
+    ClientTable reader(folder.path());
+    ASSERT_EQ(reader->open(kOpenRead | kOpenDenyNone), 0);
+    EXPECT_EQ(reader->records(), 9);
+    ASSERT_EQ(reader->setToStart(kByNameDate), 0);
+    EXPECT_EQ(reader.forward(), (std::vector<std::string>{"4-3", "ÑU-1", "7-8", "2-7", "5-1", "1-9",
+                                                          "9-4", "3-5", "6-0"}));
 }
 
 }  // namespace
