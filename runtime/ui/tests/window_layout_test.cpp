@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/ui/repeated_rows.h"
+
 namespace zev {
 namespace {
 
@@ -143,6 +145,62 @@ TEST(WindowLayoutTest, RefusesWhatIsWrongAndSaysWhere) {
         EXPECT_NE(error.find(c.error), std::string::npos)
             << c.layout << "\n  gave: " << error << "\n  wanted: " << c.error;
     }
+}
+
+std::vector<std::string> namesAndPlaces(const WindowDescription& window) {
+    std::vector<std::string> shown;
+    for (const auto& control : window.controls) {
+        shown.push_back(control.name + "@" + std::to_string(control.at.x) + "," +
+                        std::to_string(control.at.y));
+    }
+    return shown;
+}
+
+// A row written once is repeated downward (what lies below follows) or to the right, or taken
+// away; the copies keep their kind and settings but not the control number.
+TEST(WindowLayoutTest, RepeatsARowOfTheLayout) {
+    const auto layout = readWindowLayout(R"(
+window "Consulta" procedure=Consulta at=0,0,100,40
+prompt  ?Columna1  "Campo"  -  4,6,30,10
+entry   ?Valor1    -        -  40,6,50,10  id=101  required
+button  ?Aceptar   "&Aceptar"  4,22,40,14
+)");
+    ASSERT_TRUE(layout);
+    const struct {
+        int count, dx, dy;
+        std::vector<std::string> controls;
+        Rect window;
+    } cases[] = {
+        {3,
+         0,
+         16,
+         {"?Columna1@4,6", "?Valor1@40,6", "?Columna2@4,22", "?Valor2@40,22", "?Columna3@4,38",
+          "?Valor3@40,38", "?Aceptar@4,54"},
+         {0, 0, 100, 72}},
+        {1, 0, 16, {"?Columna1@4,6", "?Valor1@40,6", "?Aceptar@4,22"}, {0, 0, 100, 40}},
+        {0, 0, 16, {"?Aceptar@4,6"}, {0, 0, 100, 24}},
+        {2,
+         90,
+         0,
+         {"?Columna1@4,6", "?Valor1@40,6", "?Columna2@94,6", "?Valor2@130,6", "?Aceptar@4,22"},
+         {0, 0, 184, 40}},
+    };
+    for (const auto& c : cases) {
+        WindowDescription window = *layout;
+        ASSERT_TRUE(repeatRow(window, {"?Columna1", "?Valor1"}, c.count, c.dx, c.dy));
+        EXPECT_EQ(namesAndPlaces(window), c.controls) << c.count << " rows";
+        EXPECT_EQ(window.at, c.window) << c.count << " rows";
+        if (c.count >= 2) {
+            const ControlDescription& copy = window.controls[3];
+            EXPECT_EQ(copy.name, "?Valor2");
+            EXPECT_EQ(copy.id, 0);
+            EXPECT_TRUE(copy.required);
+        }
+    }
+    WindowDescription window = *layout;
+    EXPECT_FALSE(repeatRow(window, {"?Columna1", "?Nada1"}, 2, 0, 16));
+    EXPECT_FALSE(repeatRow(window, {"?Aceptar"}, 2, 0, 16)) << "a row's names end in 1";
+    EXPECT_EQ(namesAndPlaces(window), namesAndPlaces(*layout));
 }
 
 }  // namespace
