@@ -11,3 +11,25 @@ function(zev_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zev-test-support GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()
+
+# zev_window_layouts(TARGET): compiles the folder's window layouts (windows/<Name>.layout) into
+# TARGET as zev::layouts::<Name>, declared in "<folder>/window_layouts.h". The layouts are read
+# at run time (runtime/ui/window_layout.h); shell's tests read every layout file of the tree.
+function(zev_window_layouts target)
+  file(GLOB layouts CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/windows/*.layout")
+  file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/generated")
+  set(header "${out}/${folder}/window_layouts.h")
+  set(source "${out}/${folder}/window_layouts.cpp")
+  # Passed joined by "|": a ";" would split the argument on its way to the script.
+  string(REPLACE ";" "|" joined "${layouts}")
+  add_custom_command(
+    OUTPUT "${header}" "${source}"
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} -DHEADER=${header} -DSOURCE=${source}
+            "-DLAYOUTS=${joined}" -P "${PROJECT_SOURCE_DIR}/cmake/embed_layouts.cmake"
+    DEPENDS ${layouts} "${PROJECT_SOURCE_DIR}/cmake/embed_layouts.cmake"
+    COMMENT "Window layouts of ${folder}"
+    VERBATIM)
+  target_sources(${target} PRIVATE "${source}" "${header}")
+  target_include_directories(${target} PUBLIC "${out}")
+endfunction()

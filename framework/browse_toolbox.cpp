@@ -2,39 +2,39 @@
 
 #include <mutex>
 
+#include "framework/window_layouts.h"
 #include "runtime/ui/procedure_thread.h"
+#include "runtime/ui/repeated_rows.h"
 #include "runtime/ui/window.h"
+#include "runtime/ui/window_layout.h"
 
 namespace zev {
 namespace {
 
 constexpr std::size_t kToolboxStack = 25000;
-constexpr int kFirstButton = 1;
+constexpr int kButtonStep = 16;
 
-WindowDescription toolboxDescription(const std::vector<PopupItem>& items) {
-    WindowDescription w;
-    w.title = "Browse Actions";
-    w.procedure = "BrowseActions";
-    w.kind = WindowKind::Tool;
-    int y = 4;
-    int id = kFirstButton;
+// The popup's items that stand for a control: the toolbox shows one button for each.
+std::vector<PopupItem> actions(const std::vector<PopupItem>& items) {
+    std::vector<PopupItem> shown;
     for (const auto& item : items) {
-        if (item.controlId == 0 || item.name == "Separator") {
-            ++id;
-            continue;
+        if (item.controlId != 0 && item.name != "Separator") {
+            shown.push_back(item);
         }
-        ControlDescription button;
-        button.id = id++;
-        button.name = "?" + item.name;
-        button.kind = ControlKind::Button;
-        button.text = item.text;
-        button.disabled = item.disabled;
-        button.at = {4, y, 80, 14};
-        y += 16;
-        w.controls.push_back(button);
     }
-    w.at = {0, 0, 88, y + 4};
-    return w;
+    return shown;
+}
+
+WindowDescription toolboxDescription(const std::vector<PopupItem>& actions) {
+    WindowDescription window = windowFromLayout(layouts::BrowseActions);
+    repeatRow(window, {"?Accion1"}, static_cast<int>(actions.size()), 0, kButtonStep);
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        ControlDescription& button = window.controls[i];
+        button.name = "?" + actions[i].name;
+        button.text = actions[i].text;
+        button.disabled = actions[i].disabled;
+    }
+    return window;
 }
 
 }  // namespace
@@ -49,26 +49,27 @@ void BrowseToolbox::Start(const std::vector<PopupItem>& items,
                           std::shared_ptr<WindowInput> target) {
     Close();
     shared_ = std::make_shared<Shared>();
-    startProcedure("BrowseActions", kToolboxStack, [items, target, shared = shared_] {
-        Window window(toolboxDescription(items));
-        {
-            std::lock_guard lock(shared->mutex);
-            if (shared->closing) {
-                return;
+    startProcedure(
+        "BrowseActions", kToolboxStack, [items = actions(items), target, shared = shared_] {
+            Window window(toolboxDescription(items));
+            {
+                std::lock_guard lock(shared->mutex);
+                if (shared->closing) {
+                    return;
+                }
+                shared->toolbox = window.input();
             }
-            shared->toolbox = window.input();
-        }
-        for (Event e = window.accept(); e.code != kEventNone; e = window.accept()) {
-            if (e.code == kEventCloseWindow || e.code == kEventCloseDown || target->closed()) {
-                break;
+            for (Event e = window.accept(); e.code != kEventNone; e = window.accept()) {
+                if (e.code == kEventCloseWindow || e.code == kEventCloseDown || target->closed()) {
+                    break;
+                }
+                for (const auto& item : items) {
+                    if (e.code == kEventAccepted && e.control == window.control("?" + item.name)) {
+                        postEvent(target, item.event, item.controlId);
+                    }
+                }
             }
-            if (e.code == kEventAccepted && e.control >= kFirstButton &&
-                e.control < kFirstButton + static_cast<int>(items.size())) {
-                const PopupItem& item = items[static_cast<std::size_t>(e.control - kFirstButton)];
-                postEvent(target, item.event, item.controlId);
-            }
-        }
-    });
+        });
 }
 
 void BrowseToolbox::Close() {

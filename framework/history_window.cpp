@@ -1,60 +1,59 @@
 #include "framework/history_window.h"
 
 #include <string>
+#include <vector>
 
+#include "framework/window_layouts.h"
+#include "runtime/ui/repeated_rows.h"
 #include "runtime/ui/window.h"
+#include "runtime/ui/window_layout.h"
 
 namespace zev {
 namespace {
 
 constexpr unsigned kAllButtons[] = {kButtonOk,    kButtonYes,    kButtonNo,     kButtonAbort,
                                     kButtonRetry, kButtonIgnore, kButtonCancel, kButtonHelp};
-constexpr int kButtonIds = 100;  // button b is control kButtonIds + its bit's place
+constexpr int kButtonStep = 54;
 
-ControlDescription textControl(std::string name, Rect at) {
-    ControlDescription c;
-    c.name = std::move(name);
-    c.kind = ControlKind::Text;
-    c.readOnly = true;
-    c.skip = true;
-    c.at = at;
-    return c;
+// The answers offered, in the order of their bits.
+std::vector<unsigned> offered(unsigned buttons) {
+    std::vector<unsigned> answers;
+    for (const unsigned button : kAllButtons) {
+        if ((buttons & button) != 0) {
+            answers.push_back(button);
+        }
+    }
+    return answers;
 }
 
-WindowDescription describe(std::string_view title, unsigned buttons) {
-    WindowDescription w;
-    w.title = std::string(title);
-    w.procedure = "HistorialErrores";
-    w.at = {0, 0, 320, 200};
-    w.controls.push_back(textControl("?Mensaje", {4, 4, 312, 40}));
-    w.controls.push_back(textControl("?Historial", {4, 48, 312, 126}));
-    int x = 4;
-    for (unsigned bit = 0; bit < std::size(kAllButtons); ++bit) {
-        if ((buttons & kAllButtons[bit]) == 0) {
-            continue;
+WindowDescription describe(std::string_view title, const std::vector<unsigned>& answers) {
+    WindowDescription window = windowFromLayout(layouts::HistorialErrores);
+    window.title = std::string(title);
+    repeatRow(window, {"?Boton1"}, static_cast<int>(answers.size()), kButtonStep, 0);
+    std::size_t answer = 0;
+    for (auto& control : window.controls) {
+        if (control.kind == ControlKind::Button) {
+            control.text = buttonCaption(answers[answer++]);
+            control.name = "?" + control.text;
         }
-        ControlDescription b;
-        b.id = kButtonIds + static_cast<int>(bit);
-        b.name = std::string("?") + buttonCaption(kAllButtons[bit]);
-        b.kind = ControlKind::Button;
-        b.text = buttonCaption(kAllButtons[bit]);
-        b.at = {x, 180, 50, 14};
-        x += 54;
-        w.controls.push_back(b);
     }
-    return w;
+    return window;
 }
 
 }  // namespace
 
 unsigned showHistoryWindow(std::string_view text, std::string_view title, std::string_view listing,
                            unsigned buttons, unsigned defaultButton) {
-    Window window(describe(title, buttons));
+    const std::vector<unsigned> answers = offered(buttons);
+    Window window(describe(title, answers));
     window.setValue(window.control("?Mensaje"), std::string(text));
     window.setValue(window.control("?Historial"), std::string(listing));
     for (Event e = window.accept(); e.code != kEventNone; e = window.accept()) {
-        if (e.code == kEventAccepted && e.control >= kButtonIds) {
-            return kAllButtons[e.control - kButtonIds];
+        for (const unsigned answer : answers) {
+            if (e.code == kEventAccepted &&
+                e.control == window.control(std::string("?") + buttonCaption(answer))) {
+                return answer;
+            }
         }
         if (e.code == kEventCloseWindow || e.code == kEventCloseDown) {
             break;

@@ -6,7 +6,6 @@
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/core/value.h"
-#include "runtime/ui/window.h"
 
 namespace zev {
 namespace {
@@ -111,89 +110,6 @@ std::optional<std::string> buildQuery(const std::vector<QueryColumn>& columns,
         query += (query.empty() ? "" : " AND ") + *part;
     }
     return query;
-}
-
-namespace {
-
-constexpr int kAccept = 1000;
-constexpr int kClear = 1001;
-constexpr int kCancel = 1002;
-
-int operatorControl(std::size_t column) {
-    return static_cast<int>(100 + 2 * column);
-}
-int valueControl(std::size_t column) {
-    return static_cast<int>(101 + 2 * column);
-}
-
-ControlDescription control(int id, std::string name, ControlKind kind, std::string text, Rect at) {
-    ControlDescription c;
-    c.id = id;
-    c.name = std::move(name);
-    c.kind = kind;
-    c.text = std::move(text);
-    c.at = at;
-    return c;
-}
-
-WindowDescription queryWindow(const std::vector<QueryColumn>& columns) {
-    WindowDescription w;
-    w.title = "Consulta";
-    w.procedure = "Consulta";
-    const int height = static_cast<int>(columns.size()) * 16 + 30;
-    w.at = {0, 0, 260, height};
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const int y = 6 + static_cast<int>(i) * 16;
-        const std::string n = std::to_string(i + 1);
-        w.controls.push_back(
-            control(0, "?Columna" + n, ControlKind::Prompt, columns[i].title, {4, y + 2, 70, 10}));
-        ControlDescription op = control(operatorControl(i), "?Operador" + n, ControlKind::DropList,
-                                        {}, {78, y, 56, 12});
-        op.choices = {"", kContains, kBeginsWith, kNotEqual};
-        w.controls.push_back(std::move(op));
-        w.controls.push_back(
-            control(valueControl(i), "?Valor" + n, ControlKind::Entry, {}, {138, y, 118, 12}));
-    }
-    const int y = height - 18;
-    w.controls.push_back(
-        control(kAccept, "?Aceptar", ControlKind::Button, "&Aceptar", {4, y, 56, 14}));
-    w.controls.push_back(
-        control(kClear, "?Limpiar", ControlKind::Button, "L&impiar", {64, y, 56, 14}));
-    w.controls.push_back(
-        control(kCancel, "?Cancelar", ControlKind::Button, "&Cancelar", {124, y, 56, 14}));
-    return w;
-}
-
-}  // namespace
-
-std::optional<std::vector<QueryValue>> askQuery(const std::vector<QueryColumn>& columns,
-                                                const std::vector<QueryValue>& previous) {
-    Window window(queryWindow(columns));
-    for (std::size_t i = 0; i < columns.size() && i < previous.size(); ++i) {
-        window.setValue(operatorControl(i), previous[i].op);
-        window.setValue(valueControl(i), previous[i].value);
-    }
-    for (Event e = window.accept(); e.code != kEventNone; e = window.accept()) {
-        if (e.code == kEventAccepted && e.control == kAccept) {
-            std::vector<QueryValue> values;
-            for (std::size_t i = 0; i < columns.size(); ++i) {
-                values.push_back(
-                    {window.state(operatorControl(i)).value, window.state(valueControl(i)).value});
-            }
-            return values;
-        }
-        if (e.code == kEventAccepted && e.control == kClear) {
-            for (std::size_t i = 0; i < columns.size(); ++i) {
-                window.setValue(operatorControl(i), "");
-                window.setValue(valueControl(i), "");
-            }
-        }
-        const bool cancelled = e.code == kEventAccepted && e.control == kCancel;
-        if (cancelled || e.code == kEventCloseWindow || e.code == kEventCloseDown) {
-            break;
-        }
-    }
-    return std::nullopt;
 }
 
 }  // namespace zev

@@ -53,6 +53,8 @@ struct ListColumn {
     std::string header;
     int width = 0;  // dialog units; 0 shares the room left
     bool rightAligned = false;
+
+    bool operator==(const ListColumn&) const = default;
 };
 
 struct ControlDescription {
