@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "runtime/ui/procedure_thread.h"
+#include "framework/procedure_table.h"
 #include "runtime/ui/window.h"
 
 namespace zev {
@@ -45,11 +45,11 @@ struct BrowseToolbox::Shared {
     bool closing = false;                  // closed before the toolbox was up
 };
 
-void BrowseToolbox::Start(const std::vector<PopupItem>& items,
+void BrowseToolbox::Start(ErrorManager& errors, const std::vector<PopupItem>& items,
                           std::shared_ptr<WindowInput> target) {
     Close();
     shared_ = std::make_shared<Shared>();
-    startProcedure("BrowseActions", kToolboxStack, [items, target, shared = shared_] {
+    startOnOwnThread(errors, "BrowseActions", kToolboxStack, [items, target, shared = shared_] {
         Window window(toolboxDescription(items));
         {
             std::lock_guard lock(shared->mutex);
