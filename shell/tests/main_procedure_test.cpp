@@ -9,6 +9,7 @@
 
 #include "common/help_window.h"
 #include "dictionary/globals.h"
+#include "framework/procedure_table.h"
 #include "runtime/core/current_folder.h"
 #include "runtime/ui/drag_setting.h"
 #include "runtime/ui/headless_desktop.h"
@@ -137,6 +138,7 @@ TEST_F(MainProcedureTest, EachVersionCommandOpensItsOwnListOfTheVersions) {
     EXPECT_EQ(desktop->openCount("Browse the Version File"), 1u);
     endProgram(frame);  // closes down the other one first
     EXPECT_EQ(desktop->openCount("Browse the Version File"), 0u);
+    EXPECT_EQ(findProcedure("Version"), nullptr);  // the program's table is emptied at the end
 }
 
 TEST(AttachmentUploadTest, RunsTheProgramInTheAttachmentFolderAndKeepsTheCurrentFolder) {
