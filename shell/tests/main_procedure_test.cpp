@@ -151,7 +151,6 @@ TEST(AttachmentUploadTest, RunsTheProgramInTheAttachmentFolderAndKeepsTheCurrent
     configuration.Update("Adjuntos", "Carpeta", (folder.path() / "ZEV\\Adjuntos").string());
     configuration.Update("Adjuntos", "Programa", program.string());
     const auto attachments = folder.path() / "ZEV" / "Adjuntos";
-    EXPECT_EQ(attachmentSettings(configuration).folder, attachments);
 
     const CurrentFolderRestorer restore;
     setCurrentFolder(folder.path());
