@@ -1,6 +1,9 @@
 #pragma once
 // The values every thread shares (G:IPDOWNER, G:RUT, ...), and the built-in connection string
-// of the agency's tables.
+// of the agency's tables. The track-record reports read the company's names (RAZONSOCIAL,
+// NOMBRECOMERCIAL) that their window keeps for the report thread, and print the selection
+// criteria from VALORMINIMO to CONTRATISTAPRINCIPAL (decimals shown "n10.2", whole numbers
+// "n-14", check boxes 1 or 0).
 //
 // Each thread binds them under "G:" when its tables are set up. Reads and writes of a global
 // that another thread may change at the same time go through GlobalValues::lock().
@@ -26,7 +29,23 @@ namespace zev {
     F(OTROS, Byte, 1)                \
     F(RESULTADOCOMPLEJIDAD, Text, 5) \
     F(DIRECTORIOGUARDADO, Text, 100) \
-    F(ARRASTRECOMPLETO, Long, 4)
+    F(ARRASTRECOMPLETO, Long, 4)     \
+    F(RAZONSOCIAL, Text, 40)         \
+    F(NOMBRECOMERCIAL, Text, 40)     \
+    F(VALORMINIMO, Real, 8)          \
+    F(VALORMAXIMO, Real, 8)          \
+    F(AREAMINIMA, Real, 8)           \
+    F(AREAMAXIMA, Real, 8)           \
+    F(PLAZOMINIMO, Long, 4)          \
+    F(PLAZOMAXIMO, Long, 4)          \
+    F(COMPLEJIDAD, Text, 20)         \
+    F(TECNICO, Byte, 1)              \
+    F(HORMIGONVISTO, Byte, 1)        \
+    F(GRANDESSUPERFICIES, Byte, 1)   \
+    F(PREFABRICADO, Byte, 1)         \
+    F(SUBCONTRATO, Byte, 1)          \
+    F(TRADICIONAL, Byte, 1)          \
+    F(CONTRATISTAPRINCIPAL, Byte, 1)
 ZEV_DECLARE_RECORD(GlobalValuesRecord, "G", ZEV_GLOBAL_FIELDS, ZEV_NO_MEMOS)
 
 // The agency's data manager, host, port, user and password. The host is the agency's server;

@@ -396,7 +396,7 @@ Level BrowseManager::onButton(int control) {
     } else if (toolControl != 0 && control == toolControl) {
         PopupMenu popup;
         buildPopup(popup);
-        toolbox_.Start(popup.Items(), window().input());
+        toolbox_.Start(errors_, popup.Items(), window().input());
     } else if (queryControl != 0 && control == queryControl) {
         Query();
     } else if (selectControl != 0 && control == selectControl && selecting) {

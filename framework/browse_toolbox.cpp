@@ -2,8 +2,8 @@
 
 #include <mutex>
 
+#include "framework/procedure_table.h"
 #include "framework/window_layouts.h"
-#include "runtime/ui/procedure_thread.h"
 #include "runtime/ui/repeated_rows.h"
 #include "runtime/ui/window.h"
 #include "runtime/ui/window_layout.h"
@@ -45,12 +45,12 @@ struct BrowseToolbox::Shared {
     bool closing = false;                  // closed before the toolbox was up
 };
 
-void BrowseToolbox::Start(const std::vector<PopupItem>& items,
+void BrowseToolbox::Start(ErrorManager& errors, const std::vector<PopupItem>& items,
                           std::shared_ptr<WindowInput> target) {
     Close();
     shared_ = std::make_shared<Shared>();
-    startProcedure(
-        "BrowseActions", kToolboxStack, [items = actions(items), target, shared = shared_] {
+    startOnOwnThread(
+        errors, "BrowseActions", kToolboxStack, [items = actions(items), target, shared = shared_] {
             Window window(toolboxDescription(items));
             {
                 std::lock_guard lock(shared->mutex);

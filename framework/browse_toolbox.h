@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/error_manager.h"
 #include "framework/popup_menu.h"
 #include "runtime/ui/user_input.h"
 
@@ -13,8 +14,10 @@ namespace zev {
 
 class BrowseToolbox {
 public:
-    // Starts the toolbox for `items` acting on the window whose input is `target`.
-    void Start(const std::vector<PopupItem>& items, std::shared_ptr<WindowInput> target);
+    // Starts the toolbox for `items` acting on the window whose input is `target`; a thread
+    // that could not be made is reported through `errors`.
+    void Start(ErrorManager& errors, const std::vector<PopupItem>& items,
+               std::shared_ptr<WindowInput> target);
     // Closes the toolbox when it is open (the list's window is closing).
     void Close();
     ~BrowseToolbox() { Close(); }

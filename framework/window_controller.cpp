@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/procedure_table.h"
 #include "runtime/ui/cursor.h"
 
 namespace zev {
@@ -281,8 +282,20 @@ void WindowController::SetControlEnabled(int control, bool disabled) {
     }
 }
 
-Response WindowController::RunChild(int /*number*/, Request /*request*/) {
-    return Response::Cancelled;
+void WindowController::AddChild(int number, std::string procedure) {
+    children_[number] = std::move(procedure);
+}
+
+Response WindowController::RunChild(int number, Request childRequest) {
+    if (request == Request::View) {
+        return Response::Cancelled;
+    }
+    const auto child = children_.find(number);
+    if (child == children_.end()) {
+        errors.RaiseWithText(kProcedureNotDefined, std::to_string(number));
+        return Response::Cancelled;
+    }
+    return callProcedure(errors, child->second, childRequest);
 }
 
 void WindowController::Reset(bool force) {

@@ -7,6 +7,7 @@
 //
 // A controller lives on its procedure's thread and is used only there.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,8 @@ public:
     virtual Level PrepareUpdate();
     virtual void Reset(bool force = false);
     virtual void DittoField(int control);
+    // Runs the procedure added as child `number` (AddChild) with `request`, through the table
+    // of procedures, and returns its response; a window in view request runs nothing (Cancelled).
     virtual Response RunChild(int number, Request request);
     virtual void RegisterKeys();
     virtual void SetOutcome(Response outcome);
@@ -89,6 +92,8 @@ public:
     // The control that ends the procedure as cancelled, and is disabled after a save when
     // disableCancelButton is set.
     void AddCancelButton(int control);
+    // The procedure (by its name in the table of procedures) that RunChild(number) runs.
+    void AddChild(int number, std::string procedure);
 
     Window& window() { return *window_; }
     bool hasWindow() const { return window_ != nullptr; }
@@ -145,6 +150,7 @@ protected:
     std::vector<Component> components_;
     std::vector<std::pair<int, Response>> buttons_;
     std::vector<int> cancelButtons_;
+    std::map<int, std::string> children_;
     std::vector<SnapshotFile> files_;
 
 private:

@@ -2,19 +2,9 @@
 // "Adjuntos": starts the outside program that uploads the attachment files, in the attachment
 // folder, without waiting for it.
 
-#include <filesystem>
-#include <string>
-
 #include "framework/ini_manager.h"
 
 namespace zev {
-
-struct AttachmentSettings {
-    std::filesystem::path folder;  // [Adjuntos] Carpeta=, ~/ZEV/Adjuntos/ by default
-    std::string program;           // [Adjuntos] Programa=, ftpmulti by default
-};
-
-AttachmentSettings attachmentSettings(IniManager& configuration);
 
 // Runs the upload program in the attachment folder (made when missing). The thread's current
 // folder is the same afterwards, even when the program could not be started; then the system's

@@ -2,50 +2,43 @@
 
 #include <chrono>
 
-#include "runtime/ui/procedure_thread.h"
+#include "framework/procedure_table.h"
 #include "runtime/ui/ui_activity.h"
 #include "runtime/ui/window_layout.h"
 #include "shell/attachments.h"
 #include "shell/user_manual.h"
-#include "shell/version_window.h"
 #include "shell/window_layouts.h"
 
 namespace zev {
-namespace {
-
-constexpr std::size_t kListStack = 50000;
-constexpr std::size_t kCommandStack = 25000;
-
-}  // namespace
 
 WindowDescription mainFrameDescription() {
     return windowFromLayout(layouts::Main);
 }
 
-std::vector<FrameCommand> frameCommands(ErrorManager& errors) {
-    // Procedures that are not part of the program yet have no body: their items are disabled.
+std::vector<FrameCommand> frameCommands() {
     return {
-        {"?RegistroEmpresas", kListStack, {}},
-        {"?AntecedentesTecnicos", kCommandStack, {}},
-        {"?AntecedentesAmpliados", kCommandStack, {}},
-        {"?AntecedentesEnviados", kCommandStack, {}},
-        {"?AmpliadosEnviados", kCommandStack, {}},
-        {"?FinancieroContable", kCommandStack, {}},
-        {"?Datos", kCommandStack, {}},
-        {"?Usuario", kCommandStack, {}},
-        {"?Complejidades", kCommandStack, {}},
-        {"?Version", kCommandStack, [&errors] { runVersionWindow(errors); }},
+        {"?RegistroEmpresas", "RegistroEmpresa"},
+        {"?AntecedentesTecnicos", "Reporte:AntecedentesTecnicos"},
+        {"?AntecedentesAmpliados", "Reporte:AntecedentesTecnicosAmpliado"},
+        {"?AntecedentesEnviados", "AntEnviados"},
+        {"?AmpliadosEnviados", "AntAmpliadoEnviado"},
+        {"?FinancieroContable", "Reporte:FinancieroContable"},
+        {"?Datos", "TransmitirDatos"},
+        {"?Usuario", "BrowseUsuarios"},
+        {"?Complejidades", "TablaComplejidades"},
+        {"?Version", "Version"},
     };
 }
 
 MainFrame::MainFrame(ErrorManager& errors, IniManager& configuration)
-    : WindowController(errors), configuration_(configuration), commands_(frameCommands(errors)) {}
+    : WindowController(errors), configuration_(configuration), commands_(frameCommands()) {}
 
 Level MainFrame::Init() {
     WindowController::Init();
     Open(mainFrameDescription());
     for (const auto& command : commands_) {
-        window().setMenuItemDisabled(window().control(command.item), !command.procedure);
+        window().setMenuItemDisabled(window().control(command.item),
+                                     findProcedure(command.procedure) == nullptr);
     }
     return Level::Done;
 }
@@ -53,8 +46,8 @@ Level MainFrame::Init() {
 Level MainFrame::OnAccepted(const Event& event) {
     Window& frame = window();
     for (const auto& command : commands_) {
-        if (event.control == frame.control(command.item) && command.procedure) {
-            startProcedure(command.item.substr(1), command.stackBytes, command.procedure);
+        if (event.control == frame.control(command.item)) {
+            callProcedure(errors, command.procedure);
             return kHandled;
         }
     }

@@ -3,7 +3,6 @@
 // opens. Each menu command starts its procedure on a thread of its own; closing the frame
 // closes down every other window and ends the program.
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,17 +14,17 @@ namespace zev {
 
 inline constexpr const char* kMainFrameTitle = "Registro de Empresas - Versión 1.8 - JUNIO 2019";
 
-// A menu command that starts a procedure: its menu item, the stack it asks for and the
-// procedure (empty while the procedure is not part of the program: the item is disabled).
+// A menu command that starts a procedure: its menu item and the procedure's name in the table
+// of procedures, which says how it starts. While the program has no such procedure the item is
+// disabled.
 struct FrameCommand {
     std::string item;
-    std::size_t stackBytes;
-    std::function<void()> procedure;
+    std::string procedure;
 };
 
 WindowDescription mainFrameDescription();
 // The commands of the menu that start procedures, in menu order.
-std::vector<FrameCommand> frameCommands(ErrorManager& errors);
+std::vector<FrameCommand> frameCommands();
 
 class MainFrame : public WindowController {
 public:

@@ -9,10 +9,12 @@
 #include "dictionary/thread_tables.h"
 #include "framework/error_manager.h"
 #include "framework/ini_manager.h"
+#include "framework/procedure_table.h"
 #include "runtime/ui/drag_setting.h"
 #include "runtime/ui/procedure_thread.h"
 #include "runtime/ui/window.h"
 #include "shell/main_frame.h"
+#include "shell/version_window.h"
 
 namespace zev {
 namespace {
@@ -27,6 +29,14 @@ void connectRemoteTables(IniManager& configuration) {
     remote.connectTimeoutSeconds = timeout > 0 ? timeout : remote.connectTimeoutSeconds;
     remote.caFile = configuration.FetchQuiet("Remoto", "CertificadoCA", "");
     ThreadTables::setRemoteSettings(remote);
+}
+
+// The procedures the menu and the windows start by name. Menu commands start on threads of
+// their own.
+void fillProcedureTable(ErrorManager& errors) {
+    constexpr std::size_t kCommandStack = 25000;
+    addProcedure("Version",
+                 {[&errors](Request) { return runVersionWindow(errors); }, true, kCommandStack});
 }
 
 void loadLookupData(ThreadTables& tables, const ProgramFolders& folders) {
@@ -51,6 +61,7 @@ void mainProcedure(const ProgramFolders& folders) {
     setProcedureThreadHooks([&errors, &folders] { ThreadTables::setUp(errors, folders.work); },
                             [] { ThreadTables::tearDown(); });
     loadLookupData(tables, folders);
+    fillProcedureTable(errors);
     setProgramIcon("azul-24.ico");
 
     const bool dragWasOn = dragFullWindows();
@@ -64,6 +75,7 @@ void mainProcedure(const ProgramFolders& folders) {
     }
     configuration.Release();
 
+    clearProcedures();  // the frame has waited for every other procedure thread
     setProcedureThreadHooks({}, {});
     ThreadTables::tearDown();
     errors.Release();

@@ -29,8 +29,8 @@ Level VersionWindow::Release() {
     return WindowController::Release();
 }
 
-void runVersionWindow(ErrorManager& errors) {
-    VersionWindow(errors).Execute();
+Response runVersionWindow(ErrorManager& errors) {
+    return VersionWindow(errors).Execute();
 }
 
 }  // namespace zev

@@ -18,6 +18,6 @@ private:
 };
 
 // The procedure the Help menu's "Versión" starts on a thread of its own.
-void runVersionWindow(ErrorManager& errors);
+Response runVersionWindow(ErrorManager& errors);
 
 }  // namespace zev

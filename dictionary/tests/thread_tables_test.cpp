@@ -112,6 +112,62 @@ TEST_F(ThreadTablesTest, EveryThreadSeesTheSameGlobalsByName) {
     GlobalValues::values().RUT = "";
 }
 
+// The track-record reports' company names and selection criteria: blank when the program loads,
+// kept at their declared types and widths, and the same value under "G:" on every thread.
+TEST_F(ThreadTablesTest, TheReportGlobalsStartBlankAndEveryThreadSeesThemByName) {
+    struct Global {
+        const char* name;
+        Value written;
+        std::string readBack;
+    };
+    const Global globals[] = {
+        {"G:RAZONSOCIAL", Value::text("CONSTRUCCIONES DEL ESTE SOCIEDAD ANONIMA LIMITADA"),
+         "CONSTRUCCIONES DEL ESTE SOCIEDAD ANONIMA"},
+        {"G:NOMBRECOMERCIAL", Value::text("Obras Ñandú"), "Obras Ñandú"},
+        {"G:VALORMINIMO", Value::number(12345.67), "12345.67"},
+        {"G:VALORMAXIMO", Value::number(9876543.25), "9876543.25"},
+        {"G:AREAMINIMA", Value::number(0.5), "0.5"},
+        {"G:AREAMAXIMA", Value::number(1500.75), "1500.75"},
+        {"G:PLAZOMINIMO", Value::number(30.9), "30"},
+        {"G:PLAZOMAXIMO", Value::number(-365), "-365"},
+        {"G:COMPLEJIDAD", Value::text("A101 VIVIENDA COMPLEJA"), "A101 VIVIENDA COMPLE"},
+        {"G:TECNICO", Value::number(1), "1"},
+        {"G:HORMIGONVISTO", Value::number(1), "1"},
+        {"G:GRANDESSUPERFICIES", Value::number(1), "1"},
+        {"G:PREFABRICADO", Value::number(1), "1"},
+        {"G:SUBCONTRATO", Value::number(1), "1"},
+        {"G:TRADICIONAL", Value::number(1), "1"},
+        {"G:CONTRATISTAPRINCIPAL", Value::number(1), "1"},
+    };
+    for (const auto& global : globals) {
+        const auto field = Bindings::ofThisThread().find(global.name);
+        ASSERT_TRUE(field.has_value()) << global.name;
+        const Value loaded = field->read();
+        EXPECT_EQ(loaded.asText(), loaded.isText() ? "" : "0") << global.name;
+        field->write(global.written);
+    }
+    std::vector<std::string> seen;
+    std::thread other([&] {
+        ThreadTables::setUp(errors, folder.path());
+        for (const auto& global : globals) {
+            const auto field = Bindings::ofThisThread().find(global.name);
+            seen.push_back(field ? field->read().asText() : "(not bound)");
+        }
+        ThreadTables::tearDown();
+    });
+    other.join();
+    ASSERT_EQ(seen.size(), std::size(globals));
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i], globals[i].readBack) << globals[i].name;
+    }
+    EXPECT_EQ(GlobalValues::values().COMPLEJIDAD.str(), "A101 VIVIENDA COMPLE");
+    for (const auto& global : globals) {
+        Bindings::ofThisThread()
+            .find(global.name)
+            ->write(global.written.isText() ? Value::text("") : Value::number(0));
+    }
+}
+
 // The agency out of reach must not end the program: the open failure is shown and reported.
 TEST_F(ThreadTablesTest, AnAgencyOutOfReachIsReportedWithoutEndingTheProgram) {
     ThreadTables::tearDown();

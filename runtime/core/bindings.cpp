@@ -25,6 +25,14 @@ FieldType BoundField::type() const {
     return memo_ ? FieldType::Text : record_.layout().fields()[index_].type;
 }
 
+std::size_t BoundField::textCapacity() const {
+    if (memo_) {
+        return record_.layout().memos()[index_].maxSize;
+    }
+    const FieldDescriptor& field = record_.layout().fields()[index_];
+    return field.type == FieldType::Text ? field.width : 0;
+}
+
 Value BoundField::read() const {
     return memo_ ? Value::text(record_.memo(index_)) : record_.read(index_);
 }

@@ -26,6 +26,9 @@ public:
 
     FieldType type() const;
     bool isMemo() const { return memo_; }
+    // The characters a text field (its width) or a memo (its declared size) holds; 0 for a
+    // number.
+    std::size_t textCapacity() const;
     Value read() const;
     void write(const Value& value) const;
 

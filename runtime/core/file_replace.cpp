@@ -98,20 +98,66 @@ void syncFolderOf(const std::filesystem::path& path) {
     }
 }
 
-// Gives the new file the permissions of the one it replaces, fills it and waits for the disk.
-std::error_code fill(Descriptor& fd, const std::filesystem::path& target, std::string_view bytes) {
+// Streams everything `from` holds into `to`.
+std::error_code copyAll(int from, int to) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return lastError();
+        }
+        if (got == 0) {
+            return {};
+        }
+        if (auto error = writeAll(to, {buffer, static_cast<std::size_t>(got)})) {
+            return error;
+        }
+    }
+}
+
+// Gives the new file the permissions of the one it replaces, fills it through `write` (which
+// writes into the descriptor it is given) and waits for the disk.
+template <class Write>
+std::error_code fill(Descriptor& fd, const std::filesystem::path& target, const Write& write) {
     struct stat existing {};
     if (::stat(target.c_str(), &existing) == 0 &&
         ::fchmod(fd.get(), existing.st_mode & 07777) != 0) {
         return lastError();
     }
-    if (auto error = writeAll(fd.get(), bytes)) {
+    if (auto error = write(fd.get())) {
         return error;
     }
     if (::fsync(fd.get()) != 0) {
         return lastError();
     }
     return fd.close();
+}
+
+// The new contents go to a temporary file beside the target, which then takes its place.
+template <class Write>
+std::error_code replaceWith(const std::filesystem::path& path, const Write& write) {
+    if (!path.has_filename()) {
+        return std::make_error_code(std::errc::invalid_argument);
+    }
+    const auto target = fileBehindLinks(path);
+    const auto temporary = temporaryBeside(target);
+    Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (fd.get() < 0) {
+        return lastError();
+    }
+    auto error = fill(fd, target, write);
+    if (!error && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        error = lastError();
+    }
+    if (error) {
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    syncFolderOf(target);
+    return {};
 }
 
 }  // namespace
@@ -130,25 +176,26 @@ std::error_code readWholeFile(const std::filesystem::path& path, std::string& by
 }
 
 std::error_code replaceWholeFile(const std::filesystem::path& path, std::string_view bytes) {
-    if (!path.has_filename()) {
-        return std::make_error_code(std::errc::invalid_argument);
-    }
-    const auto target = fileBehindLinks(path);
-    const auto temporary = temporaryBeside(target);
-    Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (fd.get() < 0) {
+    return replaceWith(path, [bytes](int fd) { return writeAll(fd, bytes); });
+}
+
+std::error_code replaceFileWithCopy(const std::filesystem::path& source,
+                                    const std::filesystem::path& target) {
+    Descriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (from.get() < 0) {
         return lastError();
     }
-    auto error = fill(fd, target, bytes);
-    if (!error && ::rename(temporary.c_str(), target.c_str()) != 0) {
-        error = lastError();
+    struct stat status {};
+    if (::fstat(from.get(), &status) != 0) {
+        return lastError();
     }
-    if (error) {
-        ::unlink(temporary.c_str());
-        return error;
+    if (S_ISDIR(status.st_mode)) {
+        return std::make_error_code(std::errc::is_a_directory);
     }
-    syncFolderOf(target);
-    return {};
+    if (!S_ISREG(status.st_mode)) {
+        return std::make_error_code(std::errc::invalid_argument);
+    }
+    return replaceWith(target, [&from](int fd) { return copyAll(from.get(), fd); });
 }
 
 std::mutex& fileMutex(const std::filesystem::path& path) {

@@ -1,6 +1,6 @@
 #pragma once
-// Whole-file reads and crash-safe whole-file replacement, for small files that other programs
-// may also edit (the INI files).
+// Whole-file reads and crash-safe whole-file replacement: of small files that other programs
+// may also edit (the INI files), and of a file by a copy of another (the attachments).
 
 #include <filesystem>
 #include <mutex>
@@ -20,6 +20,14 @@ std::error_code readWholeFile(const std::filesystem::path& path, std::string& by
 // existing file keeps its permissions; a symbolic link keeps pointing at the replaced file. A
 // path without a file name (empty, or ending in "/") is refused with std::errc::invalid_argument.
 std::error_code replaceWholeFile(const std::filesystem::path& path, std::string_view bytes);
+
+// Makes `target` a copy of `source` in the same crash-safe way: the copy is streamed into a
+// temporary file beside `target`, reaches the disk, and then takes its place. When anything
+// fails (the source cannot be read, the folder refuses the new file, the disk is full) the error
+// is returned, the temporary file is gone and an existing `target` is as it was. A `source` that
+// is not a regular file is refused (a folder with std::errc::is_a_directory).
+std::error_code replaceFileWithCopy(const std::filesystem::path& source,
+                                    const std::filesystem::path& target);
 
 // The process-wide mutex of one file, for read-modify-write sequences: threads that write
 // different parts of the same file must take turns or one of them would lose its change.

@@ -27,6 +27,11 @@ TEST(BindingsTest, RecordFieldsAreFoundByQualifiedNameInAnyCase) {
     notes->write(Value::text("memo"));
     EXPECT_EQ(company.ref().memo(0), "memo");
     EXPECT_FALSE(Bindings::ofThisThread().find("SCO:NOEXISTE"));
+    // What a text can take, for callers that must not let a value be cut.
+    EXPECT_EQ(rut->textCapacity(), 20u);
+    EXPECT_EQ(Bindings::ofThisThread().find("SCO:RAZONSOCIAL")->textCapacity(), 40u);
+    EXPECT_EQ(notes->textCapacity(), 30u);
+    EXPECT_EQ(Bindings::ofThisThread().find("SCO:CAPITAL")->textCapacity(), 0u);
 }
 
 TEST(BindingsTest, InnerScopesHideOuterNamesUntilTheyClose) {

@@ -1,10 +1,10 @@
-#include "shell/help_window.h"
+#include "common/help_window.h"
 
 #include "dictionary/globals.h"
 #include "dictionary/tables/lookups.h"
 #include "dictionary/thread_tables.h"
+#include "framework/procedure_table.h"
 #include "runtime/core/text.h"
-#include "runtime/ui/procedure_thread.h"
 
 namespace zev {
 namespace {
@@ -51,8 +51,9 @@ Level HelpWindow::Release() {
     return WindowController::Release();
 }
 
-void startHelpWindow(ErrorManager& errors) {
-    startProcedure("MostrarAyuda", kHelpStack, [&errors] { HelpWindow(errors).Execute(); });
+Level startHelpWindow(ErrorManager& errors) {
+    return startOnOwnThread(errors, "MostrarAyuda", kHelpStack,
+                            [&errors] { HelpWindow(errors).Execute(); });
 }
 
 }  // namespace zev

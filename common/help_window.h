@@ -12,7 +12,8 @@ public:
     Level Release() override;
 };
 
-// Starts the help window on a thread of its own, as the forms do after storing the topic.
-void startHelpWindow(ErrorManager& errors);
+// Starts the help window on a thread of its own, as the forms do after storing the topic; a
+// thread that could not be made is reported (Reported). `errors` must outlive the window.
+Level startHelpWindow(ErrorManager& errors);
 
 }  // namespace zev

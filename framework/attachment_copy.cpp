@@ -1,0 +1,108 @@
+#include "framework/attachment_copy.h"
+
+#include "framework/attachment_settings.h"
+#include "runtime/core/bindings.h"
+#include "runtime/core/current_folder.h"
+#include "runtime/core/file_replace.h"
+#include "runtime/core/text.h"
+
+namespace zev {
+namespace {
+
+constexpr std::size_t kExtensionChars = 20;
+constexpr const char* kTitle = "Adjuntos";
+
+void tell(ErrorManager& errors, const std::string& text, MessageIcon icon) {
+    errors.DisplayMessage(text, kTitle, icon, kButtonOk, kButtonOk, 0);
+}
+
+// Why `stored` cannot be kept whole by a field of `capacity` characters; empty when it can.
+std::string whyItDoesNotFit(const std::string& stored, std::size_t capacity) {
+    const std::string kept = text::fromUtf8(stored);
+    if (text::toUtf8(kept) != stored) {
+        return "El nombre del adjunto \"" + stored +
+               "\" tiene caracteres que el campo no puede guardar. Elija un archivo cuya "
+               "extensión no los tenga.";
+    }
+    if (kept.size() > capacity) {
+        return "El nombre del adjunto \"" + stored + "\" no cabe en el campo, que admite " +
+               std::to_string(capacity) + " caracteres. Elija un archivo de extensión más corta.";
+    }
+    return {};
+}
+
+// The chosen file as this thread sees it: a relative name is in the thread's current folder.
+std::filesystem::path chosenFile(const std::string& chosen) {
+    const std::filesystem::path path(chosen);
+    return path.is_absolute() ? path : currentFolder() / path;
+}
+
+// Copies the chosen file to `copy`, making its folder when missing; a failure is shown.
+bool copied(ErrorManager& errors, const std::string& chosen, const std::filesystem::path& copy) {
+    std::error_code error;
+    std::filesystem::create_directories(copy.parent_path(), error);
+    if (error) {
+        tell(errors,
+             "No se pudo crear la carpeta de adjuntos " + copy.parent_path().string() + ": " +
+                 error.message() + ".",
+             MessageIcon::Error);
+        return false;
+    }
+    if (const auto failed = replaceFileWithCopy(chosenFile(chosen), copy)) {
+        tell(errors,
+             "No se pudo copiar " + chosen + " en " + copy.string() + ": " + failed.message() +
+                 ". El adjunto no cambió.",
+             MessageIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string attachmentName(std::string_view rut, std::string_view tag, std::string_view chosen) {
+    const std::size_t slash = chosen.find_last_of("\\/");
+    const std::string_view name =
+        slash == std::string_view::npos ? chosen : chosen.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    const std::string_view extension = dot == std::string_view::npos ? name : name.substr(dot + 1);
+    std::string result(text::clip(rut));
+    result += tag;
+    result += text::firstChars(extension, kExtensionChars);
+    return result;
+}
+
+AttachedFile attachFile(ErrorManager& errors, FileSelector& selector, const Attachment& attachment,
+                        const std::filesystem::path& folder) {
+    AttachedFile result;
+    const auto field = Bindings::ofThisThread().find(attachment.field);
+    if (!field || field->textCapacity() == 0) {
+        tell(errors,
+             "El adjunto no puede guardarse: el campo " + attachment.field +
+                 " no es un texto de esta ventana.",
+             MessageIcon::Error);
+        result.level = Level::ProgramError;
+        return result;
+    }
+    const std::string chosen = selector.Ask(true);
+    if (selector.dialogCancelled || chosen.empty()) {
+        return result;
+    }
+    const std::string name = attachmentName(attachment.rut, attachment.tag, chosen);
+    const std::string stored = std::string(kAttachmentPrefix) + name;
+    result.level = Level::Reported;
+    if (const std::string problem = whyItDoesNotFit(stored, field->textCapacity());
+        !problem.empty()) {
+        tell(errors, problem, MessageIcon::Warning);
+        return result;
+    }
+    const std::filesystem::path copy = folder / name;
+    if (!copied(errors, chosen, copy)) {
+        return result;
+    }
+    field->write(Value::text(stored));
+    result = {Level::Done, stored, copy};
+    return result;
+}
+
+}  // namespace zev
