@@ -1,31 +1,20 @@
 #include "common/help_window.h"
 
+#include <mutex>
+
+#include "common/window_layouts.h"
 #include "dictionary/globals.h"
 #include "dictionary/tables/lookups.h"
 #include "dictionary/thread_tables.h"
 #include "framework/procedure_table.h"
 #include "runtime/core/text.h"
+#include "runtime/ui/window_layout.h"
 
 namespace zev {
 namespace {
 
 constexpr std::size_t kHelpStack = 25000;
 constexpr std::size_t kTopicChars = 20;
-
-WindowDescription helpDescription() {
-    WindowDescription w;
-    w.title = "Ayuda";
-    w.procedure = "MostrarAyuda";
-    w.at = {0, 0, 300, 200};
-    ControlDescription text;
-    text.name = "?AYU:AYUDA";
-    text.kind = ControlKind::Text;
-    text.use = "AYU:AYUDA";
-    text.readOnly = true;
-    text.at = {4, 4, 292, 192};
-    w.controls = {text};
-    return w;
-}
 
 }  // namespace
 
@@ -35,11 +24,15 @@ Level HelpWindow::Init() {
     auto& tables = ThreadTables::current();
     tables.relations("Ayudas").Open();
     auto& help = tables.record<AyudasRecord>("Ayudas");
-    const std::string topic = GlobalValues::values().CLAVEAYUDA.str();
+    std::string topic;
+    {
+        const std::lock_guard lock(GlobalValues::lock());  // a form on another thread may set it
+        topic = GlobalValues::values().CLAVEAYUDA.str();
+    }
     help.TIPO = text::firstChars(topic, kTopicChars);
     tables.file("Ayudas").Fetch(0);
     Bindings::ofThisThread().bindRecord(tables.buffer("Ayudas"));
-    Open(helpDescription());
+    Open(windowFromLayout(layouts::MostrarAyuda));
     return Level::Done;
 }
 
