@@ -84,6 +84,15 @@ AttachedFile attachFile(ErrorManager& errors, FileSelector& selector, const Atta
         result.level = Level::ProgramError;
         return result;
     }
+    if (text::clip(attachment.rut).empty()) {
+        // Every company's copy would have the same name, and one would replace another's.
+        tell(errors,
+             "Escriba el RUT antes de adjuntar un archivo: la copia se guarda con el RUT en su "
+             "nombre.",
+             MessageIcon::Warning);
+        result.level = Level::Reported;
+        return result;
+    }
     const std::string chosen = selector.Ask(true);
     if (selector.dialogCancelled || chosen.empty()) {
         return result;

@@ -3,7 +3,8 @@
 // the attachment folder under a standard name built from the record's RUT, and the bound field
 // receives the canonical text of the copy, C:\ZEV\Adjuntos\<name> (see attachment_settings.h).
 //
-// Nothing changes unless the copy is made: a cancelled dialog leaves the field as it was; a copy
+// Nothing changes unless the copy is made: a record without a RUT is told to give one first (its
+// copy would take another company's name); a cancelled dialog leaves the field as it was; a copy
 // that fails, or whose text would not fit the field whole, is shown to the user and leaves the
 // field and any earlier copy as they were.
 //

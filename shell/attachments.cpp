@@ -12,8 +12,15 @@ void runAttachmentUpload(IniManager& configuration) {
     const AttachmentSettings settings = attachmentSettings(configuration);
     GlobalValues::values().DIRECTORIOGUARDADO = currentFolder().string();
     const CurrentFolderRestorer restore;
-    std::error_code ignored;
-    std::filesystem::create_directories(settings.folder, ignored);
+    std::error_code error;
+    std::filesystem::create_directories(settings.folder, error);
+    if (error) {
+        showMessage({.title = "Adjuntos",
+                     .text = "No se pudo crear la carpeta de adjuntos " + settings.folder.string() +
+                             ": " + error.message(),
+                     .icon = MessageIcon::Error});
+        return;
+    }
     setCurrentFolder(settings.folder);
     std::string reason;
     if (!launchProgram(settings.program, currentFolder(), &reason)) {

@@ -259,6 +259,19 @@ TEST_F(AttachmentTest, NothingChangesUnlessTheCopyIsMade) {
     EXPECT_EQ(folder.read("ZEV/Adjuntos/21-logo.jpg"), "logo nuevo");
 }
 
+// The copy is named after the RUT: without one, two companies' copies would share a name.
+TEST_F(AttachmentTest, ARecordWithoutRutIsToldToGiveItBeforeAnyDialog) {
+    folder.write("logo.jpg", "logo nuevo");
+    record->RUT = "   ";
+    record->LOGO = "";
+    EXPECT_EQ(attachLogo(folder.file("logo.jpg"), attachments).level, Level::Reported);
+    EXPECT_TRUE(desktop->fileDialogs().empty());
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].rfind("Adjuntos: Escriba el RUT antes de adjuntar", 0), 0u);
+    EXPECT_EQ(record->LOGO.str(), "");
+    EXPECT_FALSE(fs::exists(attachments));
+}
+
 // As root every folder is writable, so the refusal is met by a child that gives up root.
 TEST_F(AttachmentTest, AReadOnlyFolderRefusesTheCopyAndKeepsTheFieldAndTheEarlierCopy) {
     fs::create_directories(attachments);

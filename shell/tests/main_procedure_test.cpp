@@ -167,6 +167,16 @@ TEST(AttachmentUploadTest, RunsTheProgramInTheAttachmentFolderAndKeepsTheCurrent
     EXPECT_EQ(currentFolder(), folder.path());
     ASSERT_EQ(desktop->shownMessages().size(), 1u);
     EXPECT_NE(desktop->shownMessages()[0].text.find("no-existe-el-programa"), std::string::npos);
+
+    // A file where the folder should be: the folder cannot be made, and nothing is started there.
+    std::ofstream(folder.path() / "ocupado") << "un archivo";
+    configuration.Update("Adjuntos", "Carpeta", (folder.path() / "ocupado" / "Adjuntos").string());
+    configuration.Update("Adjuntos", "Programa", program.string());
+    runAttachmentUpload(configuration);
+    EXPECT_EQ(currentFolder(), folder.path());
+    ASSERT_EQ(desktop->shownMessages().size(), 2u);
+    EXPECT_EQ(desktop->shownMessages()[1].text.rfind("No se pudo crear la carpeta de adjuntos", 0),
+              0u);
     desktop->uninstall();
 }
 

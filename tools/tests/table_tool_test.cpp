@@ -23,6 +23,10 @@ struct ToolRun {
 ToolRun runTool(const std::string& arguments) {
     const std::string command = std::string(ZEV_TABLE_TOOL) + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        ADD_FAILURE() << "cannot run " << command;
+        return {-1, {}};
+    }
     std::string output;
     char chunk[256];
     while (std::fgets(chunk, sizeof chunk, pipe) != nullptr) {

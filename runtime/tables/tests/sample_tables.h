@@ -198,7 +198,9 @@ inline std::string runSql(const std::filesystem::path& file, const std::string& 
     std::string last;
     int result = sqlite3_open(file.c_str(), &db);
     if (result == SQLITE_OK) {
-        sqlite::registerCaseFoldingCollation(db);
+        result = sqlite::registerCaseFoldingCollation(db);
+    }
+    if (result == SQLITE_OK) {
         auto keep = [](void* out, int, char** values, char**) {
             *static_cast<std::string*>(out) = values[0] != nullptr ? values[0] : "NULL";
             return 0;
