@@ -234,7 +234,8 @@ void BrowseManager::scroll(int code) {
     const int page = itemsToFill_;
     const int count = static_cast<int>(rows_.size());
     if (rowsFixed_) {
-        // Every record is loaded: scrolling only moves the selection.
+        // Every record is loaded, or the rows are in another part's order: scrolling only
+        // moves the selection.
         const int moves[] = {0, 0, 0, -1, 1, -page, page};
         selected_ = code == kEventScrollTop      ? 1
                     : code == kEventScrollBottom ? count

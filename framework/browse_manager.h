@@ -117,10 +117,14 @@ public:
     // The rows the list holds, in the order it shows them, as a queue laid out as
     // list_queue_layout.h describes (every record of the view while fileLoaded is set, the page
     // otherwise). The queue stays the browse's own and valid until its columns or colouring
-    // change.
+    // change; another part may sort it in place, then TakeQueueOrder shows that order.
     Queue& ListQueue();
     // The list queue's layout: which field holds each column, "1,6," for the export's field list.
     const ListQueueLayout& QueueLayout();
+    // Shows the rows in the order the list queue holds them now, the selection on the same
+    // record, until the next reload; the queue's places follow the new order. NotDone, the list
+    // as it was, when the queue no longer holds each of the list's rows exactly once.
+    Level TakeQueueOrder();
 
 private:
     struct Row {
@@ -167,7 +171,7 @@ private:
     int itemsToFill_ = 20;
     bool oddRowColour_ = false;
     // The rows stay as they are until the next reload, so scrolling only moves the selection:
-    // every record of the view was loaded.
+    // every record of the view was loaded, or another part put the rows in its own order.
     bool rowsFixed_ = false;
     std::unique_ptr<ListQueueLayout> listQueueLayout_;  // the list queue refers to it
     std::optional<Queue> listQueue_;

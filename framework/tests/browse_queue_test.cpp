@@ -235,5 +235,93 @@ TEST_F(BrowseQueueTest, EachColumnIsOneFieldOrFiveInAColouredList) {
     }
 }
 
+TEST_F(BrowseQueueTest, TheListShowsTheQueuesSortedOrderUntilItReadsAgain) {
+    Level taken = Level::ProgramError;
+    handOff = [&](BrowseManager& browse) {
+        const WholeListScope scope(browse);
+        Queue& queue = browse.ListQueue();
+        const auto byName = SortOrder::parse("-ITM:NOMBRE", queue.layout());
+        if (!byName) {
+            return;
+        }
+        queue.sort(*byName);
+        taken = browse.TakeQueueOrder();
+    };
+    auto list = open(30, true);
+    list.choose("?Lista", 3);
+    list.press("?Exportar");
+    EXPECT_EQ(taken, Level::Done);
+
+    std::vector<std::string> byNameDescending;
+    for (int id = 1; id <= 30; ++id) {
+        byNameDescending.push_back("Nombre " + std::to_string(id));
+    }
+    std::sort(byNameDescending.begin(), byNameDescending.end(), std::greater<>());
+    EXPECT_EQ(list.listColumn("?Lista", 1), byNameDescending);
+    EXPECT_EQ(selectedCell(list, 1), "Nombre 3");  // the same record stays selected
+    EXPECT_EQ(list.list("?Lista").selected, 8);
+    const auto rows = list.list("?Lista").rows;
+    EXPECT_EQ(rows[0].background, kOddRowBackground);  // the odd rows as before
+    EXPECT_EQ(rows[1].background, std::nullopt);
+
+    list.focus("?Lista");
+    list.pressKey(kKeyDown);  // the order stays while the selection moves
+    EXPECT_EQ(selectedCell(list, 1), "Nombre 29");
+    list.pressKey(kKeyUp);
+    EXPECT_EQ(list.listColumn("?Lista", 1), byNameDescending);
+
+    list.press("?Cambiar");  // the list reads again: the view's own order, a page around it
+    EXPECT_EQ(shownIds(list), idsFrom(1, 10));
+    EXPECT_EQ(selectedCell(list, 1), "Cambiado");
+    EXPECT_EQ(selectedCell(list, 0), "     3");
+}
+
+TEST_F(BrowseQueueTest, APageInAnotherOrderScrollsOnlyWithinItselfUntilTheListReadsAgain) {
+    handOff = [](BrowseManager& browse) {
+        Queue& queue = browse.ListQueue();
+        if (const auto byId = SortOrder::parse("-ITM:ID", queue.layout())) {
+            queue.sort(*byId);
+            browse.TakeQueueOrder();
+        }
+    };
+    auto list = open(30, false);
+    list.press("?Exportar");
+    EXPECT_EQ(shownIds(list), (std::vector<int>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    list.focus("?Lista");
+    list.pressKey(kKeyPageDown);  // no record past the page is read next to these
+    EXPECT_EQ(shownIds(list), (std::vector<int>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(list.list("?Lista").selected, 10);
+    list.press("?Cambiar");
+    EXPECT_EQ(shownIds(list), idsFrom(1, 10));
+}
+
+TEST_F(BrowseQueueTest, AQueueThatNoLongerHoldsTheListsRowsLeavesTheListAsItWas) {
+    const std::vector<std::pair<const char*, std::function<void(Queue&)>>> spoilers = {
+        {"a row taken out", [](Queue& queue) { queue.remove(0); }},
+        {"a row twice", [](Queue& queue) { queue.put(1, queue.rowBytes(0)); }},
+        {"a value changed", [](Queue& queue) { queue.row(0).write(1, Value::text("Otro")); }},
+    };
+    auto list = open(12, false);
+    list.choose("?Lista", 2);
+    for (const auto& [name, spoiler] : spoilers) {
+        const auto& spoil = spoiler;  // a lambda cannot capture a structured binding
+        Level taken = Level::Done;
+        handOff = [&](BrowseManager& browse) {
+            Queue& queue = browse.ListQueue();
+            const auto byId = SortOrder::parse("-ITM:ID", queue.layout());
+            if (!byId) {
+                return;
+            }
+            spoil(queue);
+            queue.sort(*byId);
+            taken = browse.TakeQueueOrder();
+        };
+        list.press("?Exportar");
+        EXPECT_EQ(taken, Level::NotDone) << name;
+        EXPECT_EQ(shownIds(list), idsFrom(1, 10)) << name;
+        EXPECT_EQ(list.list("?Lista").selected, 2) << name;
+    }
+}
+
 }  // namespace
 }  // namespace zev
