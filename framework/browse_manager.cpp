@@ -123,6 +123,7 @@ void BrowseManager::ResetFromStart() {
     rows_.clear();
     ViewManager::Reset();
     fetch(true, fileLoaded ? std::numeric_limits<int>::max() : itemsToFill_);
+    rowsFixed_ = fileLoaded;
     selected_ = rows_.empty() ? 0 : 1;
     show();
 }
@@ -138,6 +139,7 @@ void BrowseManager::ReloadPage(const TablePosition& position, int row) {
         return;
     }
     rows_.clear();
+    rowsFixed_ = false;
     if (position.empty() || ResetAt(position) != Level::Done) {
         ResetFromStart();
         return;
@@ -179,14 +181,18 @@ int BrowseManager::rowOf(const TablePosition& position) const {
     return 0;
 }
 
+ListRow BrowseManager::shownRow(std::size_t index) const {
+    ListRow row = rows_[index].shown;
+    if (oddRowColour_ && index % 2 == 0) {
+        row.background = kOddRowBackground;
+    }
+    return row;
+}
+
 void BrowseManager::show() {
     ListPage page;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        ListRow row = rows_[i].shown;
-        if (oddRowColour_ && i % 2 == 0) {
-            row.background = kOddRowBackground;
-        }
-        page.rows.push_back(std::move(row));
+        page.rows.push_back(shownRow(i));
     }
     page.selected = selected_;
     window().showList(list_, std::move(page));
@@ -227,8 +233,9 @@ void BrowseManager::scroll(int code) {
     }
     const int page = itemsToFill_;
     const int count = static_cast<int>(rows_.size());
-    if (fileLoaded) {
-        // Every record is loaded: scrolling only moves the selection.
+    if (rowsFixed_) {
+        // Every record is loaded, or the rows are in another part's order: scrolling only
+        // moves the selection.
         const int moves[] = {0, 0, 0, -1, 1, -page, page};
         selected_ = code == kEventScrollTop      ? 1
                     : code == kEventScrollBottom ? count

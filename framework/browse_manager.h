@@ -9,11 +9,14 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/browse_locator.h"
 #include "framework/browse_toolbox.h"
+#include "framework/list_queue_layout.h"
 #include "framework/popup_menu.h"
 #include "framework/query_by_example.h"
 #include "framework/request.h"
@@ -21,6 +24,7 @@
 #include "framework/window_component.h"
 #include "framework/window_controller.h"
 #include "runtime/core/picture.h"
+#include "runtime/core/queue.h"
 
 namespace zev {
 
@@ -110,6 +114,18 @@ public:
     // The last queries, newest first.
     const std::deque<std::string>& RecentQueries() const { return recentQueries_; }
 
+    // The rows the list holds, in the order it shows them, as a queue laid out as
+    // list_queue_layout.h describes (every record of the view while fileLoaded is set, the page
+    // otherwise). The queue stays the browse's own and valid until its columns or colouring
+    // change; another part may sort it in place, then TakeQueueOrder shows that order.
+    Queue& ListQueue();
+    // The list queue's layout: which field holds each column, "1,6," for the export's field list.
+    const ListQueueLayout& QueueLayout();
+    // Shows the rows in the order the list queue holds them now, the selection on the same
+    // record, until the next reload; the queue's places follow the new order. NotDone, the list
+    // as it was, when the queue no longer holds each of the list's rows exactly once.
+    Level TakeQueueOrder();
+
 private:
     struct Row {
         ListRow shown;
@@ -125,6 +141,8 @@ private:
     };
 
     Row rowFromBuffer() const;
+    ListRow shownRow(std::size_t index) const;
+    void fillListQueue();
     BrowseLocator* locator();
     void buildPopup(PopupMenu& popup);
     void askPopup();
@@ -152,6 +170,11 @@ private:
     int selected_ = 0;
     int itemsToFill_ = 20;
     bool oddRowColour_ = false;
+    // The rows stay as they are until the next reload, so scrolling only moves the selection:
+    // every record of the view was loaded, or another part put the rows in its own order.
+    bool rowsFixed_ = false;
+    std::unique_ptr<ListQueueLayout> listQueueLayout_;  // the list queue refers to it
+    std::optional<Queue> listQueue_;
     std::deque<std::string> recentQueries_;
     BrowseToolbarTarget toolbarTarget_{*this};
     BrowseToolbox toolbox_;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/core/record.h"
@@ -62,9 +63,9 @@ public:
 
     void sort(const SortOrder& order);
 
-    // Typed conveniences for a declared record type.
+    // Typed conveniences for a declared record type (a pointer is a record's bytes, above).
     template <class Record>
-    void add(const Record& record) {
+    requires(!std::is_pointer_v<Record>) void add(const Record& record) {
         add(reinterpret_cast<const char*>(&record));
     }
     template <class Record>

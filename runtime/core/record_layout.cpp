@@ -34,7 +34,7 @@ RecordLayout::RecordLayout(std::string_view prefix, std::size_t size,
 
 std::string_view RecordLayout::unprefixed(std::string_view name) const {
     const auto colon = name.find(':');
-    if (colon == std::string_view::npos) {
+    if (colon == std::string_view::npos || prefix_.empty()) {
         return name;
     }
     return text::equalsIgnoringAsciiCase(name.substr(0, colon), prefix_) ? name.substr(colon + 1)
@@ -62,7 +62,8 @@ std::optional<std::size_t> RecordLayout::memoIndex(std::string_view name) const 
 }
 
 std::string RecordLayout::qualifiedName(std::size_t index) const {
-    return prefix_ + ":" + std::string(fields_.at(index).name);
+    const std::string name(fields_.at(index).name);
+    return prefix_.empty() ? name : prefix_ + ":" + name;
 }
 
 }  // namespace zev

@@ -47,10 +47,11 @@ public:
     const std::vector<MemoDescriptor>& memos() const { return memos_; }
 
     // The field called `name`, with or without this record's prefix ("EMP:RUT" or "RUT"),
-    // ignoring case; nullopt when there is none.
+    // ignoring case; nullopt when there is none. A record without a prefix (a queue gathering
+    // fields of several records) names its fields in full: "EMP:RUT" is its field "EMP:RUT".
     std::optional<std::size_t> fieldIndex(std::string_view name) const;
     std::optional<std::size_t> memoIndex(std::string_view name) const;
-    // "EMP:RUT" for the field at `index`.
+    // "EMP:RUT" for the field at `index` (its name alone in a record without a prefix).
     std::string qualifiedName(std::size_t index) const;
 
 private:

@@ -94,5 +94,35 @@ TEST(QueueTest, KeyedGetPutAddAndDelete) {
     EXPECT_TRUE(queue.empty());
 }
 
+TEST(QueueTest, AQueueOfFieldsFromSeveralRecordsSortsByTheirFullNames) {
+    // A layout without a prefix, as a list's queue gathers a table's and a procedure's fields.
+    const RecordLayout layout(
+        "", 14, {{"AER:CAMPO", FieldType::Text, 0, 10}, {"L:CAMPO", FieldType::Long, 10, 4}}, {});
+    EXPECT_EQ(layout.fieldIndex("aer:campo"), 0u);
+    EXPECT_EQ(layout.fieldIndex("L:CAMPO"), 1u);
+    EXPECT_FALSE(layout.fieldIndex("CAMPO"));
+    EXPECT_EQ(layout.qualifiedName(1), "L:CAMPO");
+
+    Queue queue(layout);
+    for (const auto& [name, number] : {std::pair{"b", 1}, {"a", 3}, {"c", 2}}) {
+        RecordStorage row(layout);
+        row.ref().write(0, Value::text(name));
+        row.ref().write(1, Value::number(number));
+        queue.add(row.ref().bytes());
+    }
+    const auto names = [&queue] {
+        std::string out;
+        for (std::size_t i = 0; i < queue.size(); ++i) {
+            out += queue.row(i).read(0).asText();
+        }
+        return out;
+    };
+    queue.sort(*SortOrder::parse("-AER:CAMPO", layout));
+    EXPECT_EQ(names(), "cba");
+    queue.sort(*SortOrder::parse("+l:campo", layout));
+    EXPECT_EQ(names(), "bca");
+    EXPECT_FALSE(SortOrder::parse("+CAMPO", layout));
+}
+
 }  // namespace
 }  // namespace zev
