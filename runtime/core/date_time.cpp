@@ -9,7 +9,8 @@ namespace {
 
 // sys_days counts from 1970-01-01; day number 4 is 1801-01-01.
 constexpr std::chrono::sys_days kEpoch =
-    std::chrono::sys_days{std::chrono::year{1801} / std::chrono::January / 1} - std::chrono::days{4};
+    std::chrono::sys_days{std::chrono::year{1801} / std::chrono::January / 1} -
+    std::chrono::days{4};
 
 std::atomic<bool> clockFixed{false};
 std::atomic<DayNumber> fixedToday{kNoDate};
@@ -98,6 +99,8 @@ void Clock::fix(DayNumber today, TimeOfDay now) {
     clockFixed.store(true);
 }
 
-void Clock::release() { clockFixed.store(false); }
+void Clock::release() {
+    clockFixed.store(false);
+}
 
 }  // namespace zev
