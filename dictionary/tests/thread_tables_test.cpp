@@ -160,7 +160,7 @@ TEST_F(ThreadTablesTest, ACompanyWithTrackRecordsCannotBeDeleted) {
     ASSERT_EQ(addCompany("211234560018"), Level::Done);
     ASSERT_EQ(addChild("AntecedentesTecnicos", "211234560018", "1"), Level::Done);
     loadCompany("211234560018");
-    EXPECT_EQ(ThreadTables::current().relations("Empresas").Delete(false), Level::Fatal);
+    EXPECT_EQ(ThreadTables::current().relations("Empresas").Delete(false), Level::Reported);
     ThreadTables::current().relations("Empresas").Close();
     ASSERT_EQ(boxes->shown().size(), 1u);
     EXPECT_EQ(boxes->shown()[0].title, "Error de Integridad Referencial (Borrado)");
