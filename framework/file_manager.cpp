@@ -368,16 +368,45 @@ Level FileManager::CheckRecord(std::size_t& failed) {
     return CheckFields(1, table_.layout().fields().size(), failed);
 }
 
-std::optional<std::size_t> FileManager::duplicatedKey() {
+// Probes each unique key with the buffer's values; the record being written over (a numbered
+// placeholder) is no duplicate of itself. The probe reads through the driver, so its place and
+// current record are put back: the next write over the placeholder, or the next read of a
+// list, goes on where it was.
+std::optional<std::size_t> FileManager::duplicatedKey(bool writtenOver) {
     const RecordSnapshot kept = takeSnapshot(buffer_);
+    const TableState place = driver_->saveState();
+    const TablePosition self = writtenOver ? driver_->position(kRecordOrder) : TablePosition{};
     std::optional<std::size_t> found;
     for (std::size_t k = 0; k < keys_.size() && !found; ++k) {
-        if (!keys_[k].dups && driver_->fetch(keys_[k].driverKey) == kErrorNone) {
+        if (!keys_[k].dups && driver_->fetch(keys_[k].driverKey) == kErrorNone &&
+            (self.empty() || driver_->position(kRecordOrder) != self)) {
             found = k;
         }
         restoreSnapshot(buffer_, kept);
     }
+    if (driver_->restoreState(place) != kErrorNone) {
+        // The current record is lost: a write over the placeholder would hit the one probed.
+        // Numbering afresh leaves the placeholder behind, never another record rewritten.
+        autoIncDone_ = false;
+    }
     return found;
+}
+
+// Names the unique key whose value the buffer's record repeats, as the duplicate-key message
+// shows it (%Key, and %Message for its text), keeping the driver's error. A numbered insert
+// has written over its placeholder.
+void FileManager::noteDuplicatedKey() {
+    const RuntimeError duplicate = lastRuntimeError();
+    std::string description;
+    if (const auto key = duplicatedKey(autoIncDone_)) {
+        const Key& k = keys_[*key];
+        description = k.description.empty()
+                          ? table_.keys()[static_cast<std::size_t>(k.driverKey)].label
+                          : k.description;
+    }
+    errors_.NoteKey(description);
+    errors_.NoteText(description);
+    setRuntimeError(duplicate.code, duplicate.fileErrorCode, duplicate.fileErrorText);
 }
 
 Level FileManager::insert(Report report) {
@@ -413,16 +442,7 @@ Level FileManager::insert(Report report) {
     if (report == Report::Quiet) {
         return Level::Reported;
     }
-    const RuntimeError duplicate = lastRuntimeError();
-    if (const auto key = duplicatedKey()) {
-        const Key& k = keys_[*key];
-        const std::string description =
-            k.description.empty() ? table_.keys()[static_cast<std::size_t>(k.driverKey)].label
-                                  : k.description;
-        errors_.NoteKey(description);
-        errors_.NoteText(description);
-    }
-    setRuntimeError(duplicate.code, duplicate.fileErrorCode, duplicate.fileErrorText);
+    noteDuplicatedKey();
     RaiseCurrent();
     return Level::Reported;
 }

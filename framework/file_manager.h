@@ -173,7 +173,8 @@ private:
     Level assignAutoNumber(Report report);
     Level numberOnce(Report report, int& driverCode);
     Level numberKey(const Key& key, Report report);
-    std::optional<std::size_t> duplicatedKey();
+    std::optional<std::size_t> duplicatedKey(bool writtenOver);
+    void noteDuplicatedKey();
     int driverKeyOfPrimary() const;
     int runDriver(TableOperation operation, const std::function<int()>& call);
     void afterRead();

@@ -52,6 +52,17 @@ const TableDefinition& serials() {
     return table;
 }
 
+// The serials again, with the unique name key ahead of the numbered one.
+const TableDefinition& labels() {
+    static const TableDefinition table(
+        "Rotulos", "rotulos.tps", SerialRecord::layout(),
+        {
+            {"SER:CLAVENOMBRE", {"SER:NOMBRE"}, true, true, "Por Nombre"},
+            {"SER:CLAVEID", {"SER:ID"}, true, false, "Por Id", 1},
+        });
+    return table;
+}
+
 const TableDefinition& names() {
     static const TableDefinition table(
         "Nombres", "nombres.tps", SerialRecord::layout(),
@@ -157,6 +168,65 @@ TEST_F(FileManagerTest, ADuplicateNamesTheKeyByItsDescription) {
     EXPECT_EQ(t->manager.InsertQuiet(), Level::Reported);  // quiet: noted, not shown
     EXPECT_EQ(t->manager.LastError(), 15);
     EXPECT_EQ(boxes->shown().size(), 1u);
+}
+
+// The form's new record is numbered on opening; saving it writes over the placeholder.
+TEST_F(FileManagerTest, ADuplicateOverANumberedPlaceholderIsNamedAndRewritesNoOtherRecord) {
+    struct Case {
+        const TableDefinition* table;
+        const char* namedKey;
+    };
+    const Case cases[] = {{&serials(), "SER:CLAVENOMBRE"}, {&labels(), "Por Nombre"}};
+    for (const Case& c : cases) {
+        auto t = table<SerialRecord>(*c.table);
+        ASSERT_EQ(t->manager.Open(), Level::Done);
+        for (const char* name : {"UNO", "DOS"}) {
+            t->buffer.clear();
+            t->buffer->NOMBRE = name;
+            ASSERT_EQ(t->manager.Insert(), Level::Done);
+        }
+        t->buffer.clear();
+        t->manager.PrepareRecord();
+        ASSERT_TRUE(t->manager.AutoIncDone());
+        const std::size_t shownBefore = boxes->shown().size();
+        t->buffer->NOMBRE = "uno";  // the name key ignores case
+        EXPECT_EQ(t->manager.Insert(), Level::Reported);
+        ASSERT_EQ(boxes->shown().size(), shownBefore + 1) << c.namedKey;
+        EXPECT_EQ(boxes->shown().back().text,
+                  std::string("Agregar este registro crea una clave duplicada para la clave: ") +
+                      c.namedKey);
+        t->buffer->NOMBRE = "TRES";
+        EXPECT_EQ(t->manager.Insert(), Level::Done) << c.namedKey;
+
+        std::vector<std::pair<std::int32_t, std::string>> stored;
+        t->manager.Driver().setToStart(kRecordOrder);
+        while (t->manager.NextQuiet() == Level::Done) {
+            stored.emplace_back(t->buffer->ID, t->buffer->NOMBRE.str());
+        }
+        EXPECT_EQ(stored, (std::vector<std::pair<std::int32_t, std::string>>{
+                              {1, "UNO"}, {2, "DOS"}, {3, "TRES"}}))
+            << c.namedKey;
+        EXPECT_EQ(boxes->shown().size(), shownBefore + 1) << c.namedKey;
+        t->manager.Close();
+    }
+}
+
+TEST_F(FileManagerTest, ADuplicateLeavesAListReadingOnFromWhereItWas) {
+    auto t = table<SerialRecord>(names());
+    ASSERT_EQ(t->manager.Open(), Level::Done);
+    for (const char* name : {"a", "b", "c"}) {
+        t->buffer->NOMBRE = name;
+        ASSERT_EQ(t->manager.Insert(), Level::Done);
+    }
+    t->manager.Driver().setToStart(0);
+    ASSERT_EQ(t->manager.Next(), Level::Done);
+    ASSERT_EQ(t->buffer->NOMBRE.str(), "a");
+    t->buffer->NOMBRE = "c";
+    EXPECT_EQ(t->manager.Insert(), Level::Reported);
+    EXPECT_EQ(shownTitles(), std::vector<std::string>{"Error Clave Duplicada"});
+    ASSERT_EQ(t->manager.Next(), Level::Done);
+    EXPECT_EQ(t->buffer->NOMBRE.str(), "b");
+    t->manager.Close();
 }
 
 TEST_F(FileManagerTest, ARecordChangedByAnotherStationIsNotOverwritten) {
