@@ -166,6 +166,9 @@ private:
 
     void declareOnce();
     Level physicalOpen(Report report);
+    int openRecovering();
+    int openPastLock(Report report);
+    bool opensWithoutWaiting(std::uint8_t mode);
     Level fail(Report report);
     Level readSequential(bool forward, Report report);
     Level insert(Report report);
