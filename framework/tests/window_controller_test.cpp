@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "framework/tests/table_fixture.h"
+#include "framework/tests/table_holder.h"
 #include "runtime/ui/headless_desktop.h"
 #include "runtime/ui/procedure_thread.h"
 #include "runtime/ui/ui_activity.h"
@@ -370,6 +371,29 @@ TEST_F(WindowControllerTest, ASaveAfterTheFirstLeavesNotesOfNoSeriesAlone) {
     EXPECT_EQ(rows(), (std::vector<Row>{{1, "UNO"}, {2, "DOS"}, {3, "TRES BIS"}}));
     EXPECT_EQ(notes(), (std::vector<Row>{{0, "SIN SERIE"}, {1, "DE UNO"}}));
     EXPECT_TRUE(desktop->shownMessages().empty());
+}
+
+// Another station, a process of its own, reads the table while the change commits.
+TEST_F(WindowControllerTest, ASaveRefusedWhileAnotherStationReadsKeepsTheFormAsTyped) {
+    run(Request::Change, 2);
+    auto form = desktop->window("FichaSerie");
+    form.set("?SER:NOMBRE", "DOS BIS");
+    form.set("?SER:CIUDAD", "SALTO");
+    {
+        testing::TableHolder reader("read", folder.path() / "series.tps");
+        ASSERT_EQ(reader.code(), 0);
+        desktop->answerNext(kButtonOk);
+        form.press("?OK");
+    }
+    ASSERT_TRUE(form.isOpen());
+    EXPECT_EQ(titlesShown(), std::vector<std::string>{"Registro no fue Actualizado"});
+    EXPECT_EQ(form.shown("?SER:NOMBRE"), "DOS BIS");
+    EXPECT_EQ(form.shown("?SER:CIUDAD"), "SALTO");
+    EXPECT_EQ(form.focused(), "?SER:NOMBRE");
+    EXPECT_EQ(rows(), (std::vector<Row>{{1, "UNO"}, {2, "DOS"}}));
+    form.press("?OK");
+    EXPECT_EQ(finished(), Response::Completed);
+    EXPECT_EQ(rows(), (std::vector<Row>{{1, "UNO"}, {2, "DOS BIS"}}));
 }
 
 TEST_F(WindowControllerTest, AnAbandonedNumberedInsertRemovesItsPlaceholder) {
