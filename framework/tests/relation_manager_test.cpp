@@ -386,6 +386,50 @@ TEST_F(RelationManagerTest, OpeningTablesRelatedBothWaysOpensEachOnceAndClosesEx
     }
 }
 
+// A table whose records cannot be read while a cascade looks for them (a damaged file) stops
+// the change: it is told, nothing is kept, and the change does not count as saved.
+TEST_F(RelationManagerTest, ALinkedTableThatCannotBeReadStopsTheChangeAndKeepsNothing) {
+    Tree tree(folder.path(), errors, {RelationRule::Cascade, RelationRule::None});
+    tree.fill();
+    struct UnreadableDocuments : FileManager {
+        using FileManager::FileManager;
+        Level NextQuiet() override {
+            setRuntimeError(kErrorDriver, "11", "database disk image is malformed");
+            NoteError(1);
+            return Level::Fatal;
+        }
+    };
+    RecordBuffer<DocumentRecord> buffer;
+    UnreadableDocuments unreadable(documents(),
+                                   makeLocalTable(documents(), buffer.ref(), folder.path()),
+                                   buffer.ref(), errors);
+    RelationManager documentRelations(unreadable);
+    RelationManager works(tree.work.manager, true, [&](RelationManager& r) {
+        r.AddRelation(documentRelations, RelationRule::Cascade, RelationRule::None, 0);
+        r.AddLinkField(0, 0);
+        r.AddLinkField(1, 1);
+    });
+    RelationManager company(tree.company.manager, true, [&](RelationManager& r) {
+        r.AddRelation(works, RelationRule::Cascade, RelationRule::None, 0);
+        r.AddLinkField(0, 0);
+    });
+    company.Open();
+    tree.company.buffer->RUT = "1";
+    ASSERT_EQ(tree.company.manager.Fetch(0), Level::Done);
+    company.RememberLinkValues();
+    tree.company.buffer->RUT = "9";
+    EXPECT_EQ(company.Update(true), Level::Reported);
+    company.Close();
+    ASSERT_EQ(shownTitles(), std::vector<std::string>{"Error de Retribución"});
+    EXPECT_NE(boxes->shown()[0].text.find("database disk image is malformed"), std::string::npos)
+        << boxes->shown()[0].text;
+    EXPECT_EQ(tree.linkedRuts(), "1,1|1,1,1,1");
+    tree.company.manager.Open();
+    tree.company.buffer->RUT = "1";
+    EXPECT_EQ(tree.company.manager.Fetch(0), Level::Done);
+    tree.company.manager.Close();
+}
+
 // A program killed between the writes of a cascade leaves every table as it was before it.
 TEST_F(RelationManagerTest, AKilledCascadeLeavesEveryTableConsistent) {
     {
