@@ -6,7 +6,9 @@
 #include "dictionary/dictionary.h"
 #include "runtime/core/csv.h"
 #include "runtime/core/file_names.h"
+#include "runtime/core/runtime_error.h"
 #include "runtime/tables/table_files.h"
+#include "runtime/tables/table_transaction.h"
 
 namespace zev {
 namespace {
@@ -68,6 +70,27 @@ bool addRows(FileManager& file, const std::vector<CsvRow>& rows, const std::vect
     return true;
 }
 
+// The driver's own words when it has them.
+std::string errorText(const RuntimeError& error) {
+    return error.code == kErrorDriver ? error.fileErrorText : error.text;
+}
+
+// Adds the rows in one transaction; without one (none could be had) they are written one by
+// one, and the caller deletes the file of a load that fails.
+bool addRowsAtOnce(FileManager& file, const std::vector<CsvRow>& rows,
+                   const std::vector<Column>& columns, std::string& problem) {
+    TableDriver* const tables[] = {&file.Driver()};
+    TableTransaction transaction = TableTransaction::begin(tables, 10);
+    if (!addRows(file, rows, columns, problem)) {
+        return false;
+    }
+    if (transaction.commit() != kErrorNone) {
+        problem = "los datos no pudieron guardarse (" + errorText(lastRuntimeError()) + ")";
+        return false;
+    }
+    return true;
+}
+
 bool loadTable(FileManager& file, const std::filesystem::path& csvPath, std::string& problem) {
     std::ifstream in(csvPath, std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -80,12 +103,7 @@ bool loadTable(FileManager& file, const std::filesystem::path& csvPath, std::str
     if (!columns || file.Open(true) != Level::Done) {
         return false;
     }
-    TableDriver* const tables[] = {&file.Driver()};
-    const bool inTransaction = file.Driver().startTransaction(tables, 10) == 0;
-    const bool loaded = addRows(file, *rows, *columns, problem);
-    if (inTransaction) {
-        loaded ? file.Driver().commit() : file.Driver().rollback();
-    }
+    const bool loaded = addRowsAtOnce(file, *rows, *columns, problem);
     file.Close();
     return loaded;
 }

@@ -144,6 +144,14 @@ void ErrorManager::AddMessage(std::uint16_t id, std::string_view title, std::str
     errors_.push_back({id, std::string(text), std::string(title), level, std::string(category)});
 }
 
+void ErrorManager::AddMessageIfMissing(std::uint16_t id, std::string_view title,
+                                       std::string_view text, std::uint8_t level) {
+    std::lock_guard lock(mutex_);
+    if (lastRowWithId(id) == nullptr) {
+        errors_.push_back({id, std::string(text), std::string(title), level, {}});
+    }
+}
+
 bool ErrorManager::AddMessages(std::span<const unsigned char> block) {
     BlockReader reader(block);
     unsigned count = 0;

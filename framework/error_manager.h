@@ -71,6 +71,10 @@ public:
     virtual void Release();
     virtual void AddMessage(std::uint16_t id, std::string_view title, std::string_view text,
                             std::uint8_t level, std::string_view category = {});
+    // Appends the row unless the table has one with `id` already: a message the program may
+    // have worded its own way first.
+    void AddMessageIfMissing(std::uint16_t id, std::string_view title, std::string_view text,
+                             std::uint8_t level);
     // Appends the rows of a packed block (see default_messages.h), with an empty category.
     // A block cut short adds the rows that are whole and returns false.
     virtual bool AddMessages(std::span<const unsigned char> block);

@@ -24,6 +24,14 @@ constexpr std::uint16_t kInvalidKey = 30;
 constexpr std::uint16_t kRecordHeld = 31;
 constexpr std::uint16_t kUsedBeforeOpen = 42;
 
+// The question for a table another station keeps shut: a message of this system's own, beside
+// the default table's.
+constexpr std::uint16_t kTableLocked = 54;
+constexpr const char* kTableLockedTitle = "Tabla Bloqueada";
+constexpr const char* kTableLockedText =
+    "La tabla %File está bloqueada por otra estación y no pudo ser abierta. ¿ Desea intentar "
+    "nuevamente?";
+
 }  // namespace
 
 FileManager::FileManager(const TableDefinition& table, std::unique_ptr<TableDriver> driver,
@@ -185,18 +193,20 @@ Level FileManager::EnsureOpen(UseKind kind) {
     return level;
 }
 
-// At most two passes: the second after recovering a lock, downgrading to read-only, creating
-// the missing table or rebuilding its keys.
+// At most two passes: the second after downgrading to read-only, creating the missing table or
+// rebuilding its keys.
 Level FileManager::physicalOpen(Report report) {
     if (EnsureOpen(UseKind::Declare) != Level::Done) {
         NoteError(kOpenError);
         return fail(report);
     }
     for (int pass = 0; pass < 2; ++pass) {
-        int code = opener_->Open(*driver_, openMode_);
-        if (code == kErrorAccessDenied) {
-            driver_->send("Recover=" + std::to_string(lockRecover_));
-            code = opener_->Open(*driver_, openMode_);
+        int code = openRecovering();
+        if (code == kErrorLocked) {
+            code = openPastLock(report);
+            if (code == kErrorLocked) {
+                return Level::Reported;  // left unusable: nobody to ask, or the user gave up
+            }
         }
         if (code == kErrorNone) {
             used_ = true;
@@ -243,6 +253,53 @@ Level FileManager::physicalOpen(Report report) {
         return errors_.Notify(kOpenError);
     }
     return fail(report);
+}
+
+// Opens in OPENMODE; when the file or another connection refuses, waits LOCKRECOVER seconds
+// ("Recover=") for it and asks once more.
+int FileManager::openRecovering() {
+    const int code = opener_->Open(*driver_, openMode_);
+    if (code != kErrorAccessDenied && code != kErrorLocked) {
+        return code;
+    }
+    driver_->send("Recover=" + std::to_string(lockRecover_));
+    return opener_->Open(*driver_, openMode_);
+}
+
+// Another connection keeps the table shut to this open even after the wait. When it still
+// lets others read (it denies writing only), an open that wanted to write goes on read-only
+// after telling the user, as for a file that refuses writing; a read-only open that still
+// denied others' writes would be shut out by the same holder, so it shares them. Otherwise the
+// user is asked whether to try again. Answers the open's code, or 32 when the table stays
+// shut (nobody to ask, or No).
+int FileManager::openPastLock(Report report) {
+    constexpr std::uint8_t kReadSharingWrites = kOpenRead | kOpenDenyNone;
+    for (;;) {
+        if ((openMode_ & kOpenAccessBits) != kOpenRead && opensWithoutWaiting(kReadSharingWrites)) {
+            openMode_ = kReadSharingWrites;
+            Raise(kAccessDenied);
+            return kErrorNone;
+        }
+        errors_.AddMessageIfMissing(kTableLocked, kTableLockedTitle, kTableLockedText,
+                                    static_cast<std::uint8_t>(Level::NotDone));
+        NoteError(kTableLocked);
+        // Silent, the question would take its default (Yes) for ever: the table stays shut.
+        if (report == Report::Quiet || errors_.GetSilent() || RaiseCurrent() != Level::Done) {
+            return kErrorLocked;
+        }
+        if (const int code = openRecovering(); code != kErrorLocked) {
+            return code;
+        }
+    }
+}
+
+// Whether the table opens in `mode` at once: the holder that shut the open out was waited for
+// already. The wait of "Recover=" is kept for what follows.
+bool FileManager::opensWithoutWaiting(std::uint8_t mode) {
+    driver_->send("Recover=0");
+    const bool opened = opener_->Open(*driver_, mode) == kErrorNone;
+    driver_->send("Recover=" + std::to_string(lockRecover_));
+    return opened;
 }
 
 // ---- reading ---------------------------------------------------------------------------------
@@ -368,16 +425,45 @@ Level FileManager::CheckRecord(std::size_t& failed) {
     return CheckFields(1, table_.layout().fields().size(), failed);
 }
 
-std::optional<std::size_t> FileManager::duplicatedKey() {
+// Probes each unique key with the buffer's values; the record being written over (a numbered
+// placeholder) is no duplicate of itself. The probe reads through the driver, so its place and
+// current record are put back: the next write over the placeholder, or the next read of a
+// list, goes on where it was.
+std::optional<std::size_t> FileManager::duplicatedKey(bool writtenOver) {
     const RecordSnapshot kept = takeSnapshot(buffer_);
+    const TableState place = driver_->saveState();
+    const TablePosition self = writtenOver ? driver_->position(kRecordOrder) : TablePosition{};
     std::optional<std::size_t> found;
     for (std::size_t k = 0; k < keys_.size() && !found; ++k) {
-        if (!keys_[k].dups && driver_->fetch(keys_[k].driverKey) == kErrorNone) {
+        if (!keys_[k].dups && driver_->fetch(keys_[k].driverKey) == kErrorNone &&
+            (self.empty() || driver_->position(kRecordOrder) != self)) {
             found = k;
         }
         restoreSnapshot(buffer_, kept);
     }
+    if (driver_->restoreState(place) != kErrorNone) {
+        // The current record is lost: a write over the placeholder would hit the one probed.
+        // Numbering afresh leaves the placeholder behind, never another record rewritten.
+        autoIncDone_ = false;
+    }
     return found;
+}
+
+// Names the unique key whose value the buffer's record repeats, as the duplicate-key message
+// shows it (%Key, and %Message for its text), keeping the driver's error. A numbered insert
+// has written over its placeholder.
+void FileManager::noteDuplicatedKey() {
+    const RuntimeError duplicate = lastRuntimeError();
+    std::string description;
+    if (const auto key = duplicatedKey(autoIncDone_)) {
+        const Key& k = keys_[*key];
+        description = k.description.empty()
+                          ? table_.keys()[static_cast<std::size_t>(k.driverKey)].label
+                          : k.description;
+    }
+    errors_.NoteKey(description);
+    errors_.NoteText(description);
+    setRuntimeError(duplicate.code, duplicate.fileErrorCode, duplicate.fileErrorText);
 }
 
 Level FileManager::insert(Report report) {
@@ -413,16 +499,7 @@ Level FileManager::insert(Report report) {
     if (report == Report::Quiet) {
         return Level::Reported;
     }
-    const RuntimeError duplicate = lastRuntimeError();
-    if (const auto key = duplicatedKey()) {
-        const Key& k = keys_[*key];
-        const std::string description =
-            k.description.empty() ? table_.keys()[static_cast<std::size_t>(k.driverKey)].label
-                                  : k.description;
-        errors_.NoteKey(description);
-        errors_.NoteText(description);
-    }
-    setRuntimeError(duplicate.code, duplicate.fileErrorCode, duplicate.fileErrorText);
+    noteDuplicatedKey();
     RaiseCurrent();
     return Level::Reported;
 }

@@ -3,10 +3,11 @@
 //
 // It counts logical opens and opens lazily on first use, creates a missing table, rebuilds
 // damaged keys, numbers auto-increment keys, detects records changed by another station, keeps
-// record snapshots and saved table states, and reports every failure through the error manager
-// with the table's label as %File. Operations come in pairs: the plain one shows the error and
-// returns the level the user's answer produced; the Quiet one only notes the error (LASTERROR)
-// and returns Level::Reported (or Level::Fatal), leaving the report to RaiseCurrent.
+// record snapshots and saved table states, refills work tables in one transaction, and reports
+// every failure through the error manager with the table's label as %File. Operations come in
+// pairs: the plain one shows the error and returns the level the user's answer produced; the
+// Quiet one only notes the error (LASTERROR) and returns Level::Reported (or Level::Fatal),
+// leaving the report to RaiseCurrent.
 //
 // A file manager belongs to one thread, like its record buffer and driver table.
 
@@ -37,6 +38,8 @@ enum class UseKind : int {
 
 // Which driver operation a trigger hook is about.
 enum class TableOperation { Insert, Update, Delete };
+
+class WorkTableRows;
 
 class FileManager {
 public:
@@ -95,6 +98,16 @@ public:
     virtual Level CancelAutoNumber(std::function<Level()> restorer = {});
     virtual void FillDefaults() {}
     virtual void PrepareRecord(bool keepBuffer = false);
+
+    // Work tables. Refills one (the validation error list, the reports' copies): the table is
+    // opened and locked, emptied, given the rows `fill` adds through the WorkTableRows lent to
+    // it, and the whole is kept in one transaction, so another connection reading it sees the
+    // old rows or every new one, never part of either. Kept only when `fill` answers Done and
+    // every add and the commit succeed; any other end undoes everything and answers the level
+    // of a failure told by then (a failed add or commit is told here, after the undo). The
+    // caller neither commits nor unlocks, so it cannot forget to; its fill asks the user
+    // nothing, since other stations wait to write the table meanwhile.
+    Level RefillWorkTable(const std::function<Level(WorkTableRows&)>& fill);
 
     // A table that declares another's file a second time validates its records by that
     // table's rules.
@@ -162,10 +175,14 @@ public:
     bool AutoIncDone() const { return autoIncDone_; }
 
 private:
+    friend class WorkTableRows;
     enum class Report { Quiet, Show };
 
     void declareOnce();
     Level physicalOpen(Report report);
+    int openRecovering();
+    int openPastLock(Report report);
+    bool opensWithoutWaiting(std::uint8_t mode);
     Level fail(Report report);
     Level readSequential(bool forward, Report report);
     Level insert(Report report);
@@ -173,7 +190,10 @@ private:
     Level assignAutoNumber(Report report);
     Level numberOnce(Report report, int& driverCode);
     Level numberKey(const Key& key, Report report);
-    std::optional<std::size_t> duplicatedKey();
+    std::optional<std::size_t> duplicatedKey(bool writtenOver);
+    void noteDuplicatedKey();
+    Level refill(const std::function<Level(WorkTableRows&)>& fill);
+    Level addWorkRow(bool keepFirst);
     int driverKeyOfPrimary() const;
     int runDriver(TableOperation operation, const std::function<int()>& call);
     void afterRead();

@@ -81,7 +81,7 @@ Level FileManager::assignAutoNumber(Report report) {
         }
         NoteError(kNumberingFailed);
         if (code == kErrorDuplicateKey) {
-            if (const auto key = duplicatedKey()) {
+            if (const auto key = duplicatedKey(false)) {
                 errors_.NoteKey(keys_[*key].description);
             }
             setRuntimeError(code);

@@ -8,13 +8,16 @@
 namespace zev {
 namespace {
 
+constexpr std::uint16_t kRetrievalError = 1;
+constexpr std::uint16_t kRecordNotUpdated = 7;
+constexpr std::uint16_t kRecordChangedFromForm = 8;
 constexpr std::uint16_t kConfirmDelete = 11;
+constexpr std::uint16_t kDeleteError = 13;
 constexpr std::uint16_t kTransactionCancelled = 24;
+constexpr std::uint16_t kUpdateError = 28;
 constexpr std::uint16_t kRestrictedDelete = 33;
 constexpr std::uint16_t kRestrictedUpdate = 34;
 constexpr std::uint16_t kDeleteFailed = 36;
-constexpr std::uint16_t kRecordNotUpdated = 7;
-constexpr std::uint16_t kRecordChangedFromForm = 8;
 
 // The open, close and quick-scan walks stop at a manager already reached in the same pass, so
 // tables related in both directions are visited once.
@@ -22,9 +25,6 @@ std::uint64_t nextPassStamp() {
     thread_local std::uint64_t stamp = 0;
     return ++stamp;
 }
-
-// The driver table whose transaction is under way on this thread, if any.
-thread_local TableDriver* transactionOwner = nullptr;
 
 bool hasRule(RelationRule rule) {
     return rule != RelationRule::None;
@@ -198,33 +198,39 @@ void RelationManager::enlist(std::vector<TableDriver*>& tables, bool forDelete) 
     }
 }
 
-Level RelationManager::startTransaction(bool forDelete) {
+Level RelationManager::beginTransaction(bool forDelete, TableTransaction& transaction) {
     if (!useLogout_) {
         return Level::Done;
     }
     std::vector<TableDriver*> tables;
     enlist(tables, forDelete);
-    const int code = me_.Driver().startTransaction(tables, logoutTimeout_);
-    if (code == kErrorNotSupported) {
+    transaction = TableTransaction::begin(tables, logoutTimeout_);
+    if (transaction.code() == kErrorNotSupported) {
         useLogout_ = false;  // written without a transaction, and without a message
         clearRuntimeError();
         return Level::Done;
     }
-    if (code != kErrorNone) {
-        return me_.Raise(kTransactionCancelled);
-    }
-    transactionOwner = &me_.Driver();
-    return Level::Done;
+    return transaction.code() == kErrorNone ? Level::Done : me_.Raise(kTransactionCancelled);
 }
 
-void RelationManager::rollback() {
-    if (transactionOwner != nullptr) {
-        const RuntimeError failure = lastRuntimeError();
-        transactionOwner->rollback();
-        transactionOwner = nullptr;
-        // The failure that caused the rollback is what the user is told about.
-        setRuntimeError(failure.code, failure.fileErrorCode, failure.fileErrorText);
+// Keeps the writes. A commit refused (another station still reading a table, a full disk) kept
+// none of them: the user is told why with `error`, and the record stays as they typed it.
+Level RelationManager::commit(TableTransaction& transaction, std::uint16_t error) {
+    if (transaction.commit() == kErrorNone) {
+        return Level::Done;
     }
+    return me_.Raise(error);
+}
+
+// Tells a refusal or failure of this table (`error`, or the one noted when 0) once the
+// transaction is undone, so no other station waits on its locks while the message shows.
+Level RelationManager::refuse(TableTransaction& transaction, std::uint16_t error) {
+    if (error != 0) {
+        me_.NoteError(error);
+    }
+    transaction.rollback();
+    me_.RaiseCurrent();
+    return Level::Reported;
 }
 
 // ---- update ----------------------------------------------------------------------------------
@@ -237,48 +243,50 @@ void RelationManager::RememberLinkValues() {
 }
 
 Level RelationManager::Update(bool fromForm) {
+    TableTransaction transaction;
     Level level = openTree(true);
     if (level == Level::Done) {
-        level = startTransaction(false);
-    }
-    if (level != Level::Done) {
-        Close();
-        return level;
-    }
-    level = me_.UpdateQuiet();
-    if (level != Level::Done) {
-        rollback();
-        const bool changedElsewhere =
-            me_.LastError() == kRecordNotUpdated || me_.LastError() == kRecordChangedFromForm;
-        if (fromForm && me_.LastError() == kRecordNotUpdated) {
-            me_.NoteError(kRecordChangedFromForm);
-        }
-        if (level == Level::Reported) {
-            me_.RaiseCurrent();
-        }
-        Close();
-        return changedElsewhere ? Level::Reported : Level::NotDone;
-    }
-    level = writeChildren();
-    if (level == Level::Done && transactionOwner != nullptr) {
-        transactionOwner->commit();
-        transactionOwner = nullptr;
+        level = beginTransaction(false, transaction);
     }
     if (level == Level::Done) {
-        RememberLinkValues();
+        level = updateRecord(fromForm, transaction);
     }
     Close();
     return level;
 }
 
+// Writes this record and carries its changed links down; all of it is kept, or none.
+Level RelationManager::updateRecord(bool fromForm, TableTransaction& transaction) {
+    if (const Level written = me_.UpdateQuiet(); written != Level::Done) {
+        transaction.rollback();
+        const bool changedElsewhere =
+            me_.LastError() == kRecordNotUpdated || me_.LastError() == kRecordChangedFromForm;
+        if (fromForm && me_.LastError() == kRecordNotUpdated) {
+            me_.NoteError(kRecordChangedFromForm);
+        }
+        if (written == Level::Reported) {
+            me_.RaiseCurrent();
+        }
+        return changedElsewhere ? Level::Reported : Level::NotDone;
+    }
+    if (const Level children = writeChildren(transaction); children != Level::Done) {
+        return children;
+    }
+    if (const Level kept = commit(transaction, kUpdateError); kept != Level::Done) {
+        return kept;
+    }
+    RememberLinkValues();
+    return Level::Done;
+}
+
 // Carries this record's changed links down to the tables hanging from it.
-Level RelationManager::writeChildren() {
+Level RelationManager::writeChildren(TableTransaction& transaction) {
     registerOnce();
     for (auto& relation : relations_) {
         if (!hasRule(relation.updateMode) || !relation.fields->changed()) {
             continue;
         }
-        const Level level = relation.related->updateChildren(relation);
+        const Level level = relation.related->updateChildren(relation, transaction);
         if (level != Level::Done) {
             relation.fields->restore();
             return level;
@@ -287,72 +295,22 @@ Level RelationManager::writeChildren() {
     return Level::Done;
 }
 
-// Positions this (child) table on the first record linked to the parent's old values (or its
-// current ones) and reads it. Done with a record; Reported at the end of the linked records;
-// another level when the read failed (already shown, transaction rolled back).
-Level RelationManager::seekLinked(Relation& parentRelation, bool oldValues) {
-    const std::size_t key = *parentRelation.hisKey;
-    clearRecord(me_.Buffer());
-    if (oldValues) {
-        parentRelation.fields->primeOld();
-    } else {
-        parentRelation.fields->primeNew();
-    }
-    me_.ClearKey(key, parentRelation.fields->size() + 1, me_.KeyComponentCount(key));
-    me_.Driver().setToKeyValue(me_.KeyAt(key).driverKey);
-    const Level read = me_.NextQuiet();
-    if (read == Level::Fatal) {
-        rollback();
-        return me_.RaiseCurrent();
-    }
-    if (read != Level::Done) {
+Level RelationManager::writeWithRules(TableTransaction& transaction) {
+    if (writeChildren(transaction) != Level::Done) {
         return Level::Reported;
     }
-    const bool linked =
-        oldValues ? parentRelation.fields->stillOld() : parentRelation.fields->stillLinked();
-    return linked ? Level::Done : Level::Reported;
+    if (me_.UpdateQuiet() != Level::Done) {
+        return refuse(transaction, 0);
+    }
+    return Level::Done;
 }
 
-// Run by the child's manager on every record linked to the parent (by its old values, or by
-// its current ones). Each record handled stops matching, so every round seeks the first one
-// still linked. The child's own position and record are given back at the end.
-Level RelationManager::forEachLinked(Relation& parentRelation, bool oldValues,
-                                     const std::function<Level()>& handle) {
-    if (me_.EnsureOpen(UseKind::Write) != Level::Done) {
-        return Level::Fatal;
-    }
-    int state = me_.SaveTableState();
-    Level result = Level::Done;
-    for (;;) {
-        const Level found = seekLinked(parentRelation, oldValues);
-        if (found == Level::Reported) {
-            break;
-        }
-        result = found == Level::Done ? handle() : Level::Reported;
-        if (result != Level::Done) {
-            break;
-        }
-    }
-    me_.RestoreTableState(state, true);
-    return result;
-}
-
-// Shows a refusal or failure of this table after undoing the transaction.
-Level RelationManager::refuse(std::uint16_t error) {
-    if (error != 0) {
-        me_.NoteError(error);
-    }
-    rollback();
-    me_.RaiseCurrent();
-    return Level::Reported;
-}
-
-Level RelationManager::updateChildren(Relation& parentRelation) {
-    return forEachLinked(parentRelation, true, [&] {
+Level RelationManager::updateChildren(Relation& parentRelation, TableTransaction& transaction) {
+    return forEachLinked(parentRelation, true, transaction, [&] {
         RememberLinkValues();
         switch (parentRelation.updateMode) {
             case RelationRule::Restrict:
-                refuse(kRestrictedUpdate);
+                refuse(transaction, kRestrictedUpdate);
                 parentRelation.fields->restore();
                 return Level::Reported;
             case RelationRule::Clear:
@@ -361,19 +319,62 @@ Level RelationManager::updateChildren(Relation& parentRelation) {
             default:
                 parentRelation.fields->primeNew();
         }
-        return writeWithRules();
+        return writeWithRules(transaction);
     });
 }
 
-Level RelationManager::writeWithRules() {
-    if (const Level level = writeChildren(); level != Level::Done) {
-        return Level::Reported;
+// Positions this (child) table on the first record linked to the parent's old values (or its
+// current ones) and reads it. A read that fails is told once the transaction is undone.
+RelationManager::Linked RelationManager::seekLinked(Relation& parentRelation, bool oldValues,
+                                                    TableTransaction& transaction) {
+    const std::size_t key = *parentRelation.hisKey;
+    clearRecord(me_.Buffer());
+    if (oldValues) {
+        parentRelation.fields->primeOld();
+    } else {
+        parentRelation.fields->primeNew();
     }
-    if (me_.UpdateQuiet() != Level::Done) {
-        rollback();
-        return me_.RaiseCurrent();
+    me_.ClearKey(key, parentRelation.fields->size() + 1, me_.KeyComponentCount(key));
+    if (me_.Driver().setToKeyValue(me_.KeyAt(key).driverKey) != kErrorNone) {
+        refuse(transaction, kRetrievalError);
+        return Linked::Failed;
     }
-    return Level::Done;
+    const Level read = me_.NextQuiet();
+    if (read == Level::Reported && me_.AtEnd()) {
+        return Linked::NoMore;
+    }
+    if (read != Level::Done) {
+        refuse(transaction, 0);
+        return Linked::Failed;
+    }
+    const bool linked =
+        oldValues ? parentRelation.fields->stillOld() : parentRelation.fields->stillLinked();
+    return linked ? Linked::Found : Linked::NoMore;
+}
+
+// Run by the child's manager on every record linked to the parent (by its old values, or by
+// its current ones). Each record handled stops matching, so every round seeks the first one
+// still linked. The child's own position and record are given back at the end.
+Level RelationManager::forEachLinked(Relation& parentRelation, bool oldValues,
+                                     TableTransaction& transaction,
+                                     const std::function<Level()>& handle) {
+    if (me_.EnsureOpen(UseKind::Write) != Level::Done) {
+        return Level::Reported;  // told by the open
+    }
+    int state = me_.SaveTableState();
+    Level result = Level::Done;
+    for (;;) {
+        const Linked found = seekLinked(parentRelation, oldValues, transaction);
+        if (found == Linked::NoMore) {
+            break;
+        }
+        result = found == Linked::Found ? handle() : Level::Reported;
+        if (result != Level::Done) {
+            break;
+        }
+    }
+    me_.RestoreTableState(state, true);
+    return result;
 }
 
 // ---- delete ----------------------------------------------------------------------------------
@@ -383,78 +384,89 @@ Level RelationManager::Delete(bool ask) {
         return Level::Cancelled;
     }
     for (;;) {
-        const Level level = deleteOnce();
-        if (level == Level::Done || level == Level::Fatal) {
-            return level;
+        const DeleteAttempt attempt = deleteOnce();
+        if (attempt.level == Level::Done || !attempt.mayRetry) {
+            return attempt.level;
         }
         if (me_.Raise(kDeleteFailed) != Level::Done) {
-            return level;
+            return attempt.level;
         }
     }
 }
 
-// One try: Fatal for failures that end at once without the retry question.
-Level RelationManager::deleteOnce() {
+// One try, under the busy cursor. A failure before the record's own delete (opening, the
+// transaction, re-reading it, the rules of the records hanging from it) ends the request at
+// once; a refused delete or commit may be tried again.
+RelationManager::DeleteAttempt RelationManager::deleteOnce() {
     const BusyCursor busy;
     const TablePosition position = me_.Position();
-    if (openTree(true) != Level::Done || startTransaction(true) != Level::Done) {
+    TableTransaction transaction;
+    Level level = openTree(true);
+    if (level == Level::Done) {
+        level = beginTransaction(true, transaction);
+    }
+    if (level == Level::Done) {
+        level = deleteDependants(position, transaction);
+    }
+    if (level != Level::Done) {
         Close();
-        return Level::Fatal;
+        return {level, false};
     }
-    if (me_.RegetQuiet(position) != Level::Done) {
-        rollback();
-        Close();
-        return Level::Fatal;
-    }
-    for (auto& relation : relations_) {
-        if (!hasRule(relation.deleteMode)) {
-            continue;
+    if (me_.DeleteCurrent(false) != Level::Done) {
+        level = refuse(transaction, 0);
+    } else {
+        level = commit(transaction, kDeleteError);
+        if (level != Level::Done) {
+            // The delete was undone: the record is back, current again for the next try
+            // (which tells it if the record went meanwhile).
+            me_.RegetQuiet(position);
         }
-        if (relation.related->deleteChildren(relation) != Level::Done) {
-            Close();
-            return Level::Fatal;
-        }
-    }
-    Level result = me_.DeleteCurrent(false);
-    if (result != Level::Done) {
-        result = refuse(0);
-    } else if (transactionOwner != nullptr) {
-        transactionOwner->commit();
-        transactionOwner = nullptr;
     }
     Close();
-    return result;
+    return {level, true};
 }
 
-Level RelationManager::deleteChildren(Relation& parentRelation) {
-    return forEachLinked(parentRelation, false, [&] {
-        switch (parentRelation.deleteMode) {
-            case RelationRule::Restrict:
-                return refuse(kRestrictedDelete);
-            case RelationRule::Clear:
-                RememberLinkValues();
-                parentRelation.fields->clearRight();
-                return writeWithRules() == Level::Done ? Level::Done : Level::Reported;
-            default:
-                if (const Level below = deleteGrandchildren(); below != Level::Done) {
-                    return below;
-                }
-                return me_.DeleteCurrent(false) == Level::Done ? Level::Done : refuse(0);
-        }
-    });
+// Reads the record again inside the transaction, then applies the delete rules to the records
+// hanging from it.
+Level RelationManager::deleteDependants(const TablePosition& position,
+                                        TableTransaction& transaction) {
+    if (me_.RegetQuiet(position) != Level::Done) {
+        return refuse(transaction, kRetrievalError);
+    }
+    return applyDeleteRules(transaction);
 }
 
-Level RelationManager::deleteGrandchildren() {
+Level RelationManager::applyDeleteRules(TableTransaction& transaction) {
     registerOnce();
     for (auto& relation : relations_) {
         if (!hasRule(relation.deleteMode)) {
             continue;
         }
-        if (const Level level = relation.related->deleteChildren(relation); level != Level::Done) {
+        if (const Level level = relation.related->deleteChildren(relation, transaction);
+            level != Level::Done) {
             return level;
         }
     }
     return Level::Done;
+}
+
+Level RelationManager::deleteChildren(Relation& parentRelation, TableTransaction& transaction) {
+    return forEachLinked(parentRelation, false, transaction, [&] {
+        switch (parentRelation.deleteMode) {
+            case RelationRule::Restrict:
+                return refuse(transaction, kRestrictedDelete);
+            case RelationRule::Clear:
+                RememberLinkValues();
+                parentRelation.fields->clearRight();
+                return writeWithRules(transaction);
+            default:
+                if (const Level below = applyDeleteRules(transaction); below != Level::Done) {
+                    return below;
+                }
+                return me_.DeleteCurrent(false) == Level::Done ? Level::Done
+                                                               : refuse(transaction, 0);
+        }
+    });
 }
 
 Level RelationManager::CancelAutoNumber() {

@@ -16,6 +16,7 @@
 #include "framework/level.h"
 #include "framework/link_fields.h"
 #include "framework/relation_definition.h"
+#include "runtime/tables/table_transaction.h"
 
 namespace zev {
 
@@ -40,6 +41,13 @@ public:
 
     virtual Level Open();
     virtual Level Close();
+    // Update writes the record in the buffer, Delete removes the current one, each with the
+    // rules of the tables hanging from it, in one transaction: every write is kept or none.
+    // Both answer Done, NotDone (the record failed its checks; nothing told), Cancelled (the
+    // user declined), Reported (a refusal or a failure, a refused commit included, told to the
+    // user once the transaction was undone) or the level of a table that could not be opened.
+    // A failed change leaves the user's record in the buffer, except linking fields a restrict
+    // rule kept from changing, which show their old values again.
     virtual Level Update(bool fromForm);
     virtual Level Delete(bool ask);
     virtual Level CancelAutoNumber();
@@ -66,24 +74,34 @@ private:
         int opened = 0;
     };
 
+    // How one try of a delete ended, and whether the user may be asked to try it again.
+    struct DeleteAttempt {
+        Level level;
+        bool mayRetry;
+    };
+    // What looking for the next record linked to a parent found.
+    enum class Linked { Found, NoMore, Failed };
+
     void registerOnce();
     Level openTree(bool forcing);
     Level openWalk(std::uint64_t stamp, bool forcing);
     void closeWalk(std::uint64_t stamp);
     void fastScanWalk(std::uint64_t stamp, bool on, int spread);
     void enlist(std::vector<TableDriver*>& tables, bool forDelete);
-    Level startTransaction(bool forDelete);
-    void rollback();
-    Level forEachLinked(Relation& parentRelation, bool oldValues,
+    Level beginTransaction(bool forDelete, TableTransaction& transaction);
+    Level commit(TableTransaction& transaction, std::uint16_t error);
+    Level refuse(TableTransaction& transaction, std::uint16_t error);
+    Level updateRecord(bool fromForm, TableTransaction& transaction);
+    Level writeChildren(TableTransaction& transaction);
+    Level writeWithRules(TableTransaction& transaction);
+    Level updateChildren(Relation& parentRelation, TableTransaction& transaction);
+    Linked seekLinked(Relation& parentRelation, bool oldValues, TableTransaction& transaction);
+    Level forEachLinked(Relation& parentRelation, bool oldValues, TableTransaction& transaction,
                         const std::function<Level()>& handle);
-    Level refuse(std::uint16_t error);
-    Level updateChildren(Relation& parentRelation);
-    Level deleteChildren(Relation& parentRelation);
-    Level writeChildren();
-    Level writeWithRules();
-    Level seekLinked(Relation& parentRelation, bool oldValues);
-    Level deleteOnce();
-    Level deleteGrandchildren();
+    DeleteAttempt deleteOnce();
+    Level deleteDependants(const TablePosition& position, TableTransaction& transaction);
+    Level applyDeleteRules(TableTransaction& transaction);
+    Level deleteChildren(Relation& parentRelation, TableTransaction& transaction);
 
     FileManager& me_;
     std::function<void(RelationManager&)> registerRelations_;

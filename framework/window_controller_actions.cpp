@@ -46,10 +46,12 @@ Level WindowController::OnCompleted() {
         case Request::Delete:
             return DeleteAction();
         case Request::SaveAndStay:
-            if (originalRequest == Request::Insert) {
+            // What the form was doing when the save was pressed: a new record saved once
+            // is changed by every later save, never added again.
+            if (beforeSaveRequest == Request::Insert) {
                 return CommitInsert();
             }
-            if (originalRequest == Request::Change) {
+            if (beforeSaveRequest == Request::Change) {
                 return CommitChange();
             }
             return Level::Done;
@@ -195,6 +197,8 @@ Level WindowController::CommitInsert() {
     }
     request = Request::Change;
     recordSaved = true;
+    // The record is stored now: a later change carries its links from these values.
+    primary->RememberLinkValues();
     selectFirstField();
     takeSaved();
     if (disableCancelButton) {

@@ -1,7 +1,11 @@
 #include "dictionary/thread_tables.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <thread>
 
 #include "dictionary/delivered_data.h"
@@ -216,7 +220,7 @@ TEST_F(ThreadTablesTest, ACompanyWithTrackRecordsCannotBeDeleted) {
     ASSERT_EQ(addCompany("211234560018"), Level::Done);
     ASSERT_EQ(addChild("AntecedentesTecnicos", "211234560018", "1"), Level::Done);
     loadCompany("211234560018");
-    EXPECT_EQ(ThreadTables::current().relations("Empresas").Delete(false), Level::Fatal);
+    EXPECT_EQ(ThreadTables::current().relations("Empresas").Delete(false), Level::Reported);
     ThreadTables::current().relations("Empresas").Close();
     ASSERT_EQ(boxes->shown().size(), 1u);
     EXPECT_EQ(boxes->shown()[0].title, "Error de Integridad Referencial (Borrado)");
@@ -298,6 +302,37 @@ TEST_F(ThreadTablesTest, ABadDeliveredFileLeavesItsTableEmptyAndSaysWhy) {
     EXPECT_NE(report.problem.find("Pais.csv: la columna CAPITAL"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "Giro.tps"));  // loaded again next time
     EXPECT_TRUE(boxes->shown().empty());
+}
+
+// A disk that fills up is played by a file size limit in a child process. The rows are written
+// to the file at the commit, which is where the disk is found full.
+TEST_F(ThreadTablesTest, ADeliveredFileThatCannotBeSavedLeavesNoTableAndSaysWhy) {
+    testing::TestFolder data;
+    std::string csv = "CODIGO,GIRO\n";
+    for (int i = 0; i < 2000; ++i) {
+        csv += std::to_string(i % 10000) + ",GIRO " + std::to_string(i) + " " +
+               std::string(60, 'X') + "\n";
+    }
+    data.write("Giro.csv", csv);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const DeliveredDataReport report =
+            loadDeliveredData(ThreadTables::current(), data.path(), folder.path());
+        int failures = 0;
+        failures |= report.tablesLoaded == 0 ? 0 : 1;
+        failures |=
+            report.problem.starts_with("Giro.csv: los datos no pudieron guardarse (") ? 0 : 2;
+        failures |= std::filesystem::exists(folder.path() / "Giro.tps") ? 4 : 0;
+        _exit(failures);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "bit 1 counted as loaded, 2 not told, 4 table left";
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include <thread>
 
 #include "framework/tests/table_fixture.h"
+#include "framework/tests/table_holder.h"
 #include "framework/usage_tracker.h"
+#include "runtime/core/runtime_error.h"
 
 namespace zev {
 namespace {
@@ -49,6 +51,17 @@ const TableDefinition& serials() {
                                            {"SER:CLAVEID", {"SER:ID"}, true, true, "Por Id", 1},
                                            {"SER:CLAVENOMBRE", {"SER:NOMBRE"}, true, false, ""},
                                        });
+    return table;
+}
+
+// The serials again, with the unique name key ahead of the numbered one.
+const TableDefinition& labels() {
+    static const TableDefinition table(
+        "Rotulos", "rotulos.tps", SerialRecord::layout(),
+        {
+            {"SER:CLAVENOMBRE", {"SER:NOMBRE"}, true, true, "Por Nombre"},
+            {"SER:CLAVEID", {"SER:ID"}, true, false, "Por Id", 1},
+        });
     return table;
 }
 
@@ -157,6 +170,65 @@ TEST_F(FileManagerTest, ADuplicateNamesTheKeyByItsDescription) {
     EXPECT_EQ(t->manager.InsertQuiet(), Level::Reported);  // quiet: noted, not shown
     EXPECT_EQ(t->manager.LastError(), 15);
     EXPECT_EQ(boxes->shown().size(), 1u);
+}
+
+// The form's new record is numbered on opening; saving it writes over the placeholder.
+TEST_F(FileManagerTest, ADuplicateOverANumberedPlaceholderIsNamedAndRewritesNoOtherRecord) {
+    struct Case {
+        const TableDefinition* table;
+        const char* namedKey;
+    };
+    const Case cases[] = {{&serials(), "SER:CLAVENOMBRE"}, {&labels(), "Por Nombre"}};
+    for (const Case& c : cases) {
+        auto t = table<SerialRecord>(*c.table);
+        ASSERT_EQ(t->manager.Open(), Level::Done);
+        for (const char* name : {"UNO", "DOS"}) {
+            t->buffer.clear();
+            t->buffer->NOMBRE = name;
+            ASSERT_EQ(t->manager.Insert(), Level::Done);
+        }
+        t->buffer.clear();
+        t->manager.PrepareRecord();
+        ASSERT_TRUE(t->manager.AutoIncDone());
+        const std::size_t shownBefore = boxes->shown().size();
+        t->buffer->NOMBRE = "uno";  // the name key ignores case
+        EXPECT_EQ(t->manager.Insert(), Level::Reported);
+        ASSERT_EQ(boxes->shown().size(), shownBefore + 1) << c.namedKey;
+        EXPECT_EQ(boxes->shown().back().text,
+                  std::string("Agregar este registro crea una clave duplicada para la clave: ") +
+                      c.namedKey);
+        t->buffer->NOMBRE = "TRES";
+        EXPECT_EQ(t->manager.Insert(), Level::Done) << c.namedKey;
+
+        std::vector<std::pair<std::int32_t, std::string>> stored;
+        t->manager.Driver().setToStart(kRecordOrder);
+        while (t->manager.NextQuiet() == Level::Done) {
+            stored.emplace_back(t->buffer->ID, t->buffer->NOMBRE.str());
+        }
+        EXPECT_EQ(stored, (std::vector<std::pair<std::int32_t, std::string>>{
+                              {1, "UNO"}, {2, "DOS"}, {3, "TRES"}}))
+            << c.namedKey;
+        EXPECT_EQ(boxes->shown().size(), shownBefore + 1) << c.namedKey;
+        t->manager.Close();
+    }
+}
+
+TEST_F(FileManagerTest, ADuplicateLeavesAListReadingOnFromWhereItWas) {
+    auto t = table<SerialRecord>(names());
+    ASSERT_EQ(t->manager.Open(), Level::Done);
+    for (const char* name : {"a", "b", "c"}) {
+        t->buffer->NOMBRE = name;
+        ASSERT_EQ(t->manager.Insert(), Level::Done);
+    }
+    t->manager.Driver().setToStart(0);
+    ASSERT_EQ(t->manager.Next(), Level::Done);
+    ASSERT_EQ(t->buffer->NOMBRE.str(), "a");
+    t->buffer->NOMBRE = "c";
+    EXPECT_EQ(t->manager.Insert(), Level::Reported);
+    EXPECT_EQ(shownTitles(), std::vector<std::string>{"Error Clave Duplicada"});
+    ASSERT_EQ(t->manager.Next(), Level::Done);
+    EXPECT_EQ(t->buffer->NOMBRE.str(), "b");
+    t->manager.Close();
 }
 
 TEST_F(FileManagerTest, ARecordChangedByAnotherStationIsNotOverwritten) {
@@ -324,6 +396,125 @@ TEST_F(FileManagerTest, AReadOnlyFileOpensReadOnlyAfterSayingSo) {
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "bit 1 open, 2 message, 4 mode, 8 read, 16 write";
+}
+
+// Another station holds the table in a sharing mode of its own: a process of its own.
+TEST_F(FileManagerTest, ATableAnotherStationHoldsOpensReadOnlyOrAsksWithoutEndingTheProgram) {
+    struct Case {
+        const char* name;
+        const char* holding;
+        std::uint8_t mode;
+        unsigned answer;  // to the question whether to try again; 0: none asked
+        Level expected;
+        std::vector<std::string> titles;
+        std::uint8_t modeAfter;
+    };
+    const Case cases[] = {
+        {"denying writes, to a shared open",
+         "deny-write",
+         kOpenShared,
+         0,
+         Level::Done,
+         {},
+         kOpenShared},
+        {"denying writes, to an open denying them too",
+         "deny-write",
+         kOpenReadWrite | kOpenDenyWrite,
+         0,
+         Level::Done,
+         {"Acceso Denegado"},
+         kOpenRead | kOpenDenyNone},
+        {"denying all, the user gives up",
+         "deny-all",
+         kOpenShared,
+         kButtonNo,
+         Level::Reported,
+         {"Tabla Bloqueada"},
+         kOpenShared},
+    };
+    {
+        auto t = table<SerialRecord>(names());
+        ASSERT_EQ(t->manager.Open(), Level::Done);
+        t->buffer->NOMBRE = "uno";
+        ASSERT_EQ(t->manager.Insert(), Level::Done);
+        t->manager.Close();
+    }
+    for (const Case& c : cases) {
+        testing::TableHolder holder(c.holding, folder.path() / "nombres.tps");
+        ASSERT_EQ(holder.code(), 0) << c.name;
+        const std::size_t shownBefore = boxes->shown().size();
+        if (c.answer != 0) {
+            boxes->answerNext(c.answer);
+        }
+        auto t = table<SerialRecord>(names());
+        t->manager.Init();
+        t->manager.SetLockRecover(0);
+        t->manager.SetOpenMode(c.mode);
+        ASSERT_EQ(t->manager.Driver().send("Recover=0"), kErrorNone);  // no wait at all
+        EXPECT_EQ(t->manager.Open(true), c.expected) << c.name;
+        std::vector<std::string> titles;
+        for (std::size_t i = shownBefore; i < boxes->shown().size(); ++i) {
+            titles.push_back(boxes->shown()[i].title);
+        }
+        EXPECT_EQ(titles, c.titles) << c.name;
+        EXPECT_EQ(t->manager.OpenMode(), c.modeAfter) << c.name;
+        if (c.expected == Level::Done) {
+            t->buffer->NOMBRE = "uno";
+            EXPECT_EQ(t->manager.Fetch(0), Level::Done) << c.name;  // it reads
+            t->manager.Close();
+        } else {
+            EXPECT_EQ(boxes->shown().back().text,
+                      "La tabla Nombres está bloqueada por otra estación y no pudo ser abierta. "
+                      "¿ Desea intentar nuevamente?");
+            EXPECT_FALSE(t->manager.Used()) << c.name;
+            EXPECT_EQ(t->manager.Opened(), 0) << c.name;
+        }
+        EXPECT_TRUE(holder.letGo()) << c.name;
+    }
+}
+
+TEST_F(FileManagerTest, ALockedTableOpensOnceItsHolderLetsGo) {
+    {
+        auto t = table<SerialRecord>(names());
+        ASSERT_EQ(t->manager.Open(true), Level::Done);
+        t->manager.Close();
+    }
+    // Within the "Recover=" wait (longer than a driver's own wait), without a word.
+    {
+        testing::TableHolder holder("deny-all", folder.path() / "nombres.tps");
+        ASSERT_EQ(holder.code(), 0);
+        std::thread lettingGo([&holder] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            holder.letGo();
+        });
+        auto t = table<SerialRecord>(names());
+        t->manager.Init();
+        t->manager.SetLockRecover(20);
+        EXPECT_EQ(t->manager.Open(true), Level::Done);
+        lettingGo.join();
+        EXPECT_TRUE(boxes->shown().empty());
+        t->manager.Close();
+    }
+    // After the user, asked, waited for the other station and answered Yes.
+    {
+        testing::TableHolder holder("deny-all", folder.path() / "nombres.tps");
+        ASSERT_EQ(holder.code(), 0);
+        auto waiting = std::make_shared<testing::BoxesThatWait>("Tabla Bloqueada",
+                                                                [&holder] { holder.letGo(); });
+        waiting->answerNext(kButtonYes);
+        installMessageBoxes(waiting);
+        auto t = table<SerialRecord>(names());
+        t->manager.Init();
+        t->manager.SetLockRecover(0);
+        ASSERT_EQ(t->manager.Driver().send("Recover=0"), kErrorNone);
+        EXPECT_EQ(t->manager.Open(true), Level::Done);
+        installMessageBoxes(boxes);
+        ASSERT_EQ(waiting->shown().size(), 1u);
+        EXPECT_EQ(waiting->shown()[0].title, "Tabla Bloqueada");
+        EXPECT_EQ(waiting->shown()[0].buttons, kButtonYes | kButtonNo);
+        EXPECT_TRUE(t->manager.Used());
+        t->manager.Close();
+    }
 }
 
 TEST_F(FileManagerTest, ASecondDeclarationOfAFileValidatesByTheFirstOnesRules) {

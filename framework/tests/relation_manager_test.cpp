@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include "framework/tests/table_fixture.h"
+#include "framework/tests/table_holder.h"
+#include "runtime/core/runtime_error.h"
 #include "runtime/ui/cursor.h"
 
 namespace zev {
@@ -198,7 +200,7 @@ TEST_F(RelationManagerTest, DeletingFollowsEachRule) {
     const Case cases[] = {
         {RelationRule::Cascade, Level::Done, {}, false, "|"},
         {RelationRule::Restrict,
-         Level::Fatal,
+         Level::Reported,
          {"Error de Integridad Referencial (Borrado)"},
          true,
          "1,1|1,1,1,1"},
@@ -255,6 +257,105 @@ TEST_F(RelationManagerTest, AFailedFinalDeleteAsksToTryAgain) {
     relations.Close();
 }
 
+// Another station, a process of its own, reads a table the change or deletion writes while it
+// commits: the commit is refused, and nothing of it may stay.
+TEST_F(RelationManagerTest, ACommitRefusedWhileAnotherStationReadsIsToldAndKeepsNothing) {
+    Tree tree(folder.path(), errors, {RelationRule::Cascade, RelationRule::Cascade});
+    tree.fill();
+    tree.companyRelations.SetLogoutTimeout(0);
+    auto storedCompanies = [&tree] {
+        tree.company.manager.Open(true);
+        const long long count = tree.company.manager.Driver().records();
+        tree.company.manager.Close();
+        return count;
+    };
+
+    // A changed RUT, carried down to the works and their documents.
+    ASSERT_EQ(tree.loadCompany("1"), Level::Done);
+    tree.company.buffer->RUT = "9";
+    {
+        testing::TableHolder reader("read", folder.path() / "documentos.tps");
+        ASSERT_EQ(reader.code(), 0);
+        EXPECT_EQ(tree.companyRelations.Update(true), Level::Reported);
+    }
+    ASSERT_EQ(shownTitles(), std::vector<std::string>{"Registro no fue Actualizado"});
+    EXPECT_NE(boxes->shown().back().text.find("Tabla bloqueada por otra estación (32)"),
+              std::string::npos)
+        << boxes->shown().back().text;
+    EXPECT_EQ(tree.linkedRuts(), "1,1|1,1,1,1");
+    EXPECT_EQ(tree.company.buffer->RUT.str(), "9");              // what the user typed stays
+    EXPECT_EQ(tree.companyRelations.Update(true), Level::Done);  // once the station lets go
+    tree.companyRelations.Close();
+    EXPECT_EQ(tree.linkedRuts(), "9,9|9,9,9,9");
+
+    // A deletion: the user waits for the other station, then tries again.
+    ASSERT_EQ(tree.loadCompany("9"), Level::Done);
+    auto reader = std::make_unique<testing::TableHolder>("read", folder.path() / "obras.tps");
+    ASSERT_EQ(reader->code(), 0);
+    std::string whileAsked;
+    auto waiting = std::make_shared<testing::BoxesThatWait>("Error en Borrar Registro", [&] {
+        reader.reset();
+        whileAsked = tree.linkedRuts();
+    });
+    waiting->answerNext(kButtonOk);
+    waiting->answerNext(kButtonYes);
+    installMessageBoxes(waiting);
+    EXPECT_EQ(tree.companyRelations.Delete(false), Level::Done);
+    installMessageBoxes(boxes);
+    tree.companyRelations.Close();
+    std::vector<std::string> titles;
+    for (const auto& shown : waiting->shown()) {
+        titles.push_back(shown.title);
+    }
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"Registro no fue Borrado", "Error en Borrar Registro"}));
+    EXPECT_EQ(whileAsked, "9,9|9,9,9,9");
+    EXPECT_EQ(tree.linkedRuts(), "|");
+    EXPECT_EQ(storedCompanies(), 0);
+}
+
+// A delete that ends early, refused or failing, undoes its transaction before anything else.
+TEST_F(RelationManagerTest, AnEarlyEndOfADeleteLeavesNoTransactionBehind) {
+    struct Case {
+        const char* name;
+        RelationRule onDelete;
+        bool goneMeanwhile;  // another connection deleted the record after it was read
+        std::vector<std::string> titles;
+    };
+    const Case cases[] = {
+        {"refused", RelationRule::Restrict, false, {"Error de Integridad Referencial (Borrado)"}},
+        {"gone", RelationRule::Cascade, true, {"Error de Retribución"}},
+    };
+    for (const Case& c : cases) {
+        testing::TestFolder caseFolder;
+        ErrorManager caseErrors(caseFolder.path());
+        Tree tree(caseFolder.path(), caseErrors, {RelationRule::None, c.onDelete});
+        tree.fill();
+        const std::size_t shownBefore = boxes->shown().size();
+        ASSERT_EQ(tree.loadCompany("1"), Level::Done);
+        if (c.goneMeanwhile) {
+            ManagedTable<CompanyRecord> other(companies(), caseFolder.path(), caseErrors);
+            ASSERT_EQ(other.manager.Open(true), Level::Done);
+            other.buffer->RUT = "1";
+            ASSERT_EQ(other.manager.Fetch(0), Level::Done);
+            ASSERT_EQ(other.manager.DeleteCurrent(false), Level::Done);
+            other.manager.Close();
+        }
+        EXPECT_EQ(tree.companyRelations.Delete(false), Level::Reported) << c.name;
+        std::vector<std::string> titles;
+        for (std::size_t i = shownBefore; i < boxes->shown().size(); ++i) {
+            titles.push_back(boxes->shown()[i].title);
+        }
+        EXPECT_EQ(titles, c.titles) << c.name;  // ended at once: no question to try again
+        TableDriver* const all[] = {&tree.company.manager.Driver(), &tree.work.manager.Driver()};
+        TableTransaction next = TableTransaction::begin(all, 0);
+        EXPECT_EQ(next.code(), kErrorNone) << c.name << ": " << lastRuntimeError().fileErrorText;
+        next.rollback();
+        tree.companyRelations.Close();
+        EXPECT_EQ(tree.linkedRuts(), "1,1|1,1,1,1") << c.name;
+    }
+}
+
 TEST_F(RelationManagerTest, DeletingShowsTheBusyCursorUntilItIsDone) {
     Tree tree(folder.path(), errors, {RelationRule::None, RelationRule::Cascade});
     tree.fill();
@@ -283,6 +384,50 @@ TEST_F(RelationManagerTest, OpeningTablesRelatedBothWaysOpensEachOnceAndClosesEx
     for (int opened : tree.workRelations.RelationOpenCounts()) {
         EXPECT_EQ(opened, 0);
     }
+}
+
+// A table whose records cannot be read while a cascade looks for them (a damaged file) stops
+// the change: it is told, nothing is kept, and the change does not count as saved.
+TEST_F(RelationManagerTest, ALinkedTableThatCannotBeReadStopsTheChangeAndKeepsNothing) {
+    Tree tree(folder.path(), errors, {RelationRule::Cascade, RelationRule::None});
+    tree.fill();
+    struct UnreadableDocuments : FileManager {
+        using FileManager::FileManager;
+        Level NextQuiet() override {
+            setRuntimeError(kErrorDriver, "11", "database disk image is malformed");
+            NoteError(1);
+            return Level::Fatal;
+        }
+    };
+    RecordBuffer<DocumentRecord> buffer;
+    UnreadableDocuments unreadable(documents(),
+                                   makeLocalTable(documents(), buffer.ref(), folder.path()),
+                                   buffer.ref(), errors);
+    RelationManager documentRelations(unreadable);
+    RelationManager works(tree.work.manager, true, [&](RelationManager& r) {
+        r.AddRelation(documentRelations, RelationRule::Cascade, RelationRule::None, 0);
+        r.AddLinkField(0, 0);
+        r.AddLinkField(1, 1);
+    });
+    RelationManager company(tree.company.manager, true, [&](RelationManager& r) {
+        r.AddRelation(works, RelationRule::Cascade, RelationRule::None, 0);
+        r.AddLinkField(0, 0);
+    });
+    company.Open();
+    tree.company.buffer->RUT = "1";
+    ASSERT_EQ(tree.company.manager.Fetch(0), Level::Done);
+    company.RememberLinkValues();
+    tree.company.buffer->RUT = "9";
+    EXPECT_EQ(company.Update(true), Level::Reported);
+    company.Close();
+    ASSERT_EQ(shownTitles(), std::vector<std::string>{"Error de Retribución"});
+    EXPECT_NE(boxes->shown()[0].text.find("database disk image is malformed"), std::string::npos)
+        << boxes->shown()[0].text;
+    EXPECT_EQ(tree.linkedRuts(), "1,1|1,1,1,1");
+    tree.company.manager.Open();
+    tree.company.buffer->RUT = "1";
+    EXPECT_EQ(tree.company.manager.Fetch(0), Level::Done);
+    tree.company.manager.Close();
 }
 
 // A program killed between the writes of a cascade leaves every table as it was before it.

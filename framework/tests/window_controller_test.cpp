@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "framework/tests/table_fixture.h"
+#include "framework/tests/table_holder.h"
 #include "runtime/ui/headless_desktop.h"
 #include "runtime/ui/procedure_thread.h"
 #include "runtime/ui/ui_activity.h"
@@ -29,6 +30,19 @@ const TableDefinition& series() {
             {"SER:CLAVEID", {"SER:ID"}, true, true, "Por Id", 1},
             {"SER:CLAVENOMBRE", {"SER:NOMBRE"}, true, false, "Por Nombre"},
         });
+    return table;
+}
+
+// Notes hang from a series by its number, which they follow when it changes.
+#define ZEV_NOTA_FIELDS(F) \
+    F(SERIE, Long, 4)      \
+    F(TEXTO, Text, 30)
+ZEV_DECLARE_RECORD(NotaRecord, "NOT", ZEV_NOTA_FIELDS, ZEV_NO_MEMOS)
+
+const TableDefinition& notas() {
+    static const TableDefinition table(
+        "Notas", "notas.tps", NotaRecord::layout(),
+        {{"NOT:CLAVESERIE", {"NOT:SERIE"}, false, false, "Por Serie"}});
     return table;
 }
 
@@ -159,7 +173,14 @@ protected:
     void run(Request request, std::int32_t id = 0, bool numbered = false) {
         ASSERT_TRUE(startProcedure("FichaSerie", 25000, [this, request, id, numbered] {
             ManagedTable<SerieRecord> t(series(), folder.path(), errors);
-            RelationManager relation(t.manager);
+            ManagedTable<NotaRecord> n(notas(), folder.path(), errors);
+            RelationManager notes(n.manager);
+            RelationManager relation(t.manager, true, [this, &notes](RelationManager& r) {
+                if (notesHangFromSeries) {
+                    r.AddRelation(notes, RelationRule::Cascade, RelationRule::None, 0);
+                    r.AddLinkField(0, 0);
+                }
+            });
             t.manager.Open();
             if (id != 0) {
                 t.buffer->ID = id;
@@ -192,8 +213,33 @@ protected:
         return titles;
     }
 
+    void seedNotes(const std::vector<Row>& rows) {
+        ManagedTable<NotaRecord> t(notas(), folder.path(), errors);
+        ASSERT_EQ(t.manager.Open(), Level::Done);
+        for (const auto& row : rows) {
+            t.buffer->SERIE = row.id;
+            t.buffer->TEXTO = row.nombre;
+            ASSERT_EQ(t.manager.Insert(), Level::Done);
+        }
+        t.manager.Close();
+    }
+
+    // The notes as (series, text), in the order they were added.
+    std::vector<Row> notes() {
+        ManagedTable<NotaRecord> t(notas(), folder.path(), errors);
+        std::vector<Row> found;
+        t.manager.Open();
+        t.manager.Driver().setToStart(kRecordOrder);
+        while (t.manager.NextQuiet() == Level::Done) {
+            found.push_back({t.buffer->SERIE, t.buffer->TEXTO.str()});
+        }
+        t.manager.Close();
+        return found;
+    }
+
     zev::testing::TestFolder folder;
     ErrorManager errors{folder.path()};
+    bool notesHangFromSeries = false;  // read by the forms run from now on
     std::shared_ptr<HeadlessDesktop> desktop = HeadlessDesktop::install();
     std::mutex mutex_;
     Response response_ = Response::None;
@@ -286,6 +332,68 @@ TEST_F(WindowControllerTest, AfterSaveAndStayCancelAsksOnlyAboutLaterChanges) {
     EXPECT_TRUE(desktop->shownMessages().empty());
     finished();
     EXPECT_EQ(rows(), (std::vector<Row>{{1, "UNO"}, {2, "DOS"}, {3, "TRES"}}));
+}
+
+TEST_F(WindowControllerTest, EverySaveAfterTheFirstChangesTheRecordItAdded) {
+    std::vector<Row> expected = {{1, "UNO"}, {2, "DOS"}};
+    for (const bool numbered : {false, true}) {
+        run(Request::Insert, 0, numbered);
+        auto form = desktop->window("FichaSerie");
+        form.set("?SER:NOMBRE", "NUEVO");
+        form.press("?Save");
+        form.set("?SER:NOMBRE", "NUEVO BIS");
+        form.press("?Save");
+        ASSERT_TRUE(form.isOpen());
+        expected.push_back({static_cast<std::int32_t>(expected.size() + 1), "NUEVO BIS"});
+        EXPECT_EQ(rows(), expected) << "numbered " << numbered;
+        form.set("?SER:NOMBRE", numbered ? "NUMERADO" : "SIN NUMERAR");
+        form.press("?OK");
+        EXPECT_EQ(finished(), Response::Completed);
+        expected.back().nombre = numbered ? "NUMERADO" : "SIN NUMERAR";
+        EXPECT_EQ(rows(), expected) << "numbered " << numbered;
+    }
+    EXPECT_TRUE(desktop->shownMessages().empty());
+}
+
+// The record added by the first save is the one whose links a later save carries down, never
+// a number it had before it was saved.
+TEST_F(WindowControllerTest, ASaveAfterTheFirstLeavesNotesOfNoSeriesAlone) {
+    notesHangFromSeries = true;
+    seedNotes({{0, "SIN SERIE"}, {1, "DE UNO"}});
+    run(Request::Insert);
+    auto form = desktop->window("FichaSerie");
+    form.set("?SER:NOMBRE", "TRES");
+    form.press("?Save");
+    form.set("?SER:NOMBRE", "TRES BIS");
+    form.press("?Save");
+    form.press("?OK");
+    EXPECT_EQ(finished(), Response::Completed);
+    EXPECT_EQ(rows(), (std::vector<Row>{{1, "UNO"}, {2, "DOS"}, {3, "TRES BIS"}}));
+    EXPECT_EQ(notes(), (std::vector<Row>{{0, "SIN SERIE"}, {1, "DE UNO"}}));
+    EXPECT_TRUE(desktop->shownMessages().empty());
+}
+
+// Another station, a process of its own, reads the table while the change commits.
+TEST_F(WindowControllerTest, ASaveRefusedWhileAnotherStationReadsKeepsTheFormAsTyped) {
+    run(Request::Change, 2);
+    auto form = desktop->window("FichaSerie");
+    form.set("?SER:NOMBRE", "DOS BIS");
+    form.set("?SER:CIUDAD", "SALTO");
+    {
+        testing::TableHolder reader("read", folder.path() / "series.tps");
+        ASSERT_EQ(reader.code(), 0);
+        desktop->answerNext(kButtonOk);
+        form.press("?OK");
+    }
+    ASSERT_TRUE(form.isOpen());
+    EXPECT_EQ(titlesShown(), std::vector<std::string>{"Registro no fue Actualizado"});
+    EXPECT_EQ(form.shown("?SER:NOMBRE"), "DOS BIS");
+    EXPECT_EQ(form.shown("?SER:CIUDAD"), "SALTO");
+    EXPECT_EQ(form.focused(), "?SER:NOMBRE");
+    EXPECT_EQ(rows(), (std::vector<Row>{{1, "UNO"}, {2, "DOS"}}));
+    form.press("?OK");
+    EXPECT_EQ(finished(), Response::Completed);
+    EXPECT_EQ(rows(), (std::vector<Row>{{1, "UNO"}, {2, "DOS BIS"}}));
 }
 
 TEST_F(WindowControllerTest, AnAbandonedNumberedInsertRemovesItsPlaceholder) {
