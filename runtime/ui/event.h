@@ -6,7 +6,7 @@ namespace zev {
 enum EventCode : int {
     kEventNone = 0,  // the window has closed: the event loop ends
     kEventAccepted = 1,
-    kEventNewSelection = 2,
+    kEventNewSelection = 2,  // a list's row, or a sheet's tab (Window::chosenTab), was chosen
     kEventScrollUp = 3,
     kEventScrollDown = 4,
     kEventPageUp = 5,
