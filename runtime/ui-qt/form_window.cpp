@@ -69,6 +69,7 @@ FormWindow::FormWindow(QWidget& top, WindowDescription description,
       units_(font_) {
     QWidget& body = buildBody();
     showFirstStates(states);
+    nameLists();
     layout_->arrange();
     orderTabs();
     for (std::size_t i = 0; i < controls_.size(); ++i) {
@@ -197,6 +198,9 @@ void FormWindow::watchUser(std::size_t index) {
         case ControlKind::List:
             watchList(index);
             break;
+        case ControlKind::Sheet:
+            watchSheet(index);
+            break;
         default:
             break;
     }
@@ -224,6 +228,42 @@ void FormWindow::watchList(std::size_t index) {
     });
     connect(list, &QAbstractItemView::doubleClicked, this,
             [this, id] { push(userAction(UserInput::Kind::Press, id)); });
+}
+
+// A tab the user chooses is reported with its place among the sheet's tabs; the tabs the window
+// shows itself come with the sheet's signals blocked.
+void FormWindow::watchSheet(std::size_t index) {
+    auto* sheet = static_cast<QTabWidget*>(controls_[index].widget);
+    connect(sheet, &QTabWidget::currentChanged, this, [this, index](int tab) {
+        if (disposing() || tab < 0) {
+            return;
+        }
+        controls_[index].known = std::to_string(tab + 1);
+        push(userAction(UserInput::Kind::Choose, description_.controls[index].id, tab + 1));
+    });
+}
+
+// A list reads as the prompt before it, else as the tab it is on.
+void FormWindow::nameLists() {
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        const ControlDescription& list = description_.controls[i];
+        if (list.kind != ControlKind::List || !controls_[i].widget->accessibleName().isEmpty()) {
+            continue;
+        }
+        std::string name;
+        if (i > 0 && description_.controls[i - 1].kind == ControlKind::Prompt) {
+            name = description_.controls[i - 1].text;
+        } else {
+            for (const ControlDescription& tab : description_.controls) {
+                if (tab.kind == ControlKind::Tab &&
+                    text::compareNoCase(tab.name, list.parent) == 0) {
+                    name = tab.text;
+                }
+            }
+        }
+        std::erase(name, '&');
+        controls_[i].widget->setAccessibleName(QString::fromStdString(name));
+    }
 }
 
 std::optional<std::size_t> FormWindow::indexOf(int control) const {
@@ -299,6 +339,7 @@ void FormWindow::bringIntoView(QWidget& widget) const {
         auto* stack = qobject_cast<QStackedWidget*>(at->parentWidget());
         auto* sheet = stack != nullptr ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
         if (sheet != nullptr && sheet->indexOf(at) >= 0) {
+            const QSignalBlocker quiet(sheet);
             sheet->setCurrentWidget(at);
         }
     }

@@ -9,7 +9,8 @@
 // button, which it presses) as key 13 after the Typed, Escape as 27, F1 as 112; on a list, the
 // arrows up and down, page up and down, home and end as their keys (the window moves the list's
 // selection or asks its procedure to scroll), a row pressed as Choose and a double click as
-// Press; a new size the user gives the window (its inside, in dialog units) as Resized. What the
+// Press; a tab the user chooses as Choose on its sheet (with the tab's place, from 1); a new size
+// the user gives the window (its inside, in dialog units) as Resized. What the
 // window itself sets (values, the focus, the rows and selection of a list, the size it opens with
 // or its limits impose) is never reported back.
 
@@ -80,6 +81,8 @@ private:
     void watchUser(std::size_t index);
     void watchKeys(QWidget& widget);
     void watchList(std::size_t index);
+    void watchSheet(std::size_t index);
+    void nameLists();
     std::optional<std::size_t> indexOf(int control) const;
     std::optional<std::size_t> controlAt(QObject* object) const;
     std::size_t reportedAs(std::size_t index) const;  // a radio reports as its option
