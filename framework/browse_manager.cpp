@@ -11,11 +11,6 @@
 namespace zev {
 namespace {
 
-constexpr int kKeyInsert = 45;
-constexpr int kKeyDelete = 46;
-constexpr int kKeyCtrlEnter = 525;
-constexpr int kKeyShiftEnter = 269;
-
 std::string shownText(const std::optional<Picture>& picture, const Value& value) {
     return std::string(text::clip(picture ? picture->format(value) : value.asText()));
 }
@@ -290,8 +285,8 @@ void BrowseManager::RegisterKeys(Window& window) {
         if (typedFor.control != 0) {
             continue;
         }
-        for (int key = ' '; key <= 255; ++key) {
-            if (typedCharacter(key)) {
+        for (int key = kKeyCharacter; key <= kKeyCharacter + 255; ++key) {
+            if (typedCharacter(key) != '\0') {
                 window.addAlertKey(key);
             }
         }
@@ -350,16 +345,18 @@ Level BrowseManager::onListEvent(const Event& event) {
     }
 }
 
-// The popup's key, a locator's characters, and the keys that stand for the list's buttons.
+// The popup's key, a locator's characters, and the keys that stand for the list's buttons: all
+// of them only while this list has the focus.
 Level BrowseManager::onAlertKey(const Event& event) {
-    if (event.control == list_) {
-        if (event.key == kKeyContextMenu && usePopup) {
-            askPopup();
-            return kHandled;
-        }
-        if (const Level located = locatorKey(event.key); located != Level::Done) {
-            return located;
-        }
+    if (event.control != list_) {
+        return Level::Done;
+    }
+    if (event.key == kKeyContextMenu && usePopup) {
+        askPopup();
+        return kHandled;
+    }
+    if (const Level located = locatorKey(event.key); located != Level::Done) {
+        return located;
     }
     const int button = event.key == kKeyInsert       ? insertControl
                        : event.key == kKeyCtrlEnter  ? changeControl

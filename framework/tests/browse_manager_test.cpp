@@ -274,6 +274,11 @@ TEST(BrowseLocatorTest, TheFilteredLocatorsExpressions) {
     }
 }
 
+// The key a character typed on the list arrives as.
+int typed(char c) {
+    return kKeyCharacter + static_cast<unsigned char>(c);
+}
+
 BrowseLocator locatorOf(LocatorKind kind, int control = 0, bool floatRight = false) {
     BrowseLocator locator;
     locator.kind = kind;
@@ -292,10 +297,11 @@ TEST_F(BrowseManagerTest, EachLocatorKindFindsWhatIsTyped) {
         std::size_t rows;
     };
     const std::vector<Case> cases = {
-        {"step", locatorOf(LocatorKind::Step), {'Z'}, nullptr, {}, 10},
+        {"step", locatorOf(LocatorKind::Step), {typed('Z')}, nullptr, {}, 10},
         {"incremental",
          locatorOf(LocatorKind::Incremental),
-         {'n', 'o', 'm', 'b', 'r', 'e', ' ', '5', 'x', 8},
+         {typed('n'), typed('o'), typed('m'), typed('b'), typed('r'), typed('e'), typed(' '),
+          typed('5'), typed('x'), kKeyBackspace},
          nullptr,
          {"Nombre 5", "Nombre 50"},
          10},

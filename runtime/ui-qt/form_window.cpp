@@ -39,9 +39,33 @@ bool isKind(const ControlDescription& control, ControlKind kind) {
     return control.kind == kind;
 }
 
+// Ctrl with ' (Shift too where the layout needs it): the key that puts back a field's value.
+bool isDittoKey(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    return event.key() == Qt::Key_Apostrophe && mods.testFlag(Qt::ControlModifier) &&
+           !mods.testFlag(Qt::AltModifier);
+}
+
+// A key pressed with Ctrl or Alt alone is a command, not a character (Ctrl with Alt is AltGr).
+bool isCommand(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    return mods.testFlag(Qt::ControlModifier) != mods.testFlag(Qt::AltModifier) ||
+           mods.testFlag(Qt::MetaModifier);
+}
+
 // The key code a key on a list reaches the window with; 0 for keys the list keeps.
-int listKeyCode(int qtKey) {
-    switch (qtKey) {
+int listKeyCode(const QKeyEvent& event) {
+    switch (event.key()) {
+        case Qt::Key_Insert:
+            return kKeyInsert;
+        case Qt::Key_Delete:
+            return kKeyDelete;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // Enter alone accepts the list, as on any control.
+            return event.modifiers().testFlag(Qt::ControlModifier) ? kKeyCtrlEnter
+                   : event.modifiers().testFlag(Qt::ShiftModifier) ? kKeyShiftEnter
+                                                                   : 0;
         case Qt::Key_Up:
             return kKeyUp;
         case Qt::Key_Down:
@@ -453,7 +477,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         if (const auto index = controlAt(watched)) {
             const auto& key = *static_cast<QKeyEvent*>(event);
-            return listTyped(*index, key) || keyPressed(*index, key.key());
+            return listTyped(*index, key) || keyPressed(*index, key);
         }
     }
     if (event->type() == QEvent::ContextMenu) {
@@ -477,20 +501,26 @@ bool FormWindow::listTyped(std::size_t index, const QKeyEvent& event) {
         return true;
     }
     const std::string typed = text::fromUtf8(event.text().toStdString());
-    if (typed.size() != 1 || static_cast<unsigned char>(typed[0]) < 32 || typed[0] == 127) {
+    if (isCommand(event) || typed.size() != 1 || static_cast<unsigned char>(typed[0]) < 32 ||
+        typed[0] == 127) {
         return false;
     }
-    push(userAction(UserInput::Kind::Key, control.id, static_cast<unsigned char>(typed[0])));
+    push(userAction(UserInput::Kind::Key, control.id,
+                    kKeyCharacter + static_cast<unsigned char>(typed[0])));
     return true;
 }
 
-bool FormWindow::keyPressed(std::size_t index, int key) {
+bool FormWindow::keyPressed(std::size_t index, const QKeyEvent& event) {
     const auto& control = description_.controls[index];
-    if (const int code = listKeyCode(key); code != 0 && isKind(control, ControlKind::List)) {
+    if (isDittoKey(event)) {
+        push(userAction(UserInput::Kind::Key, control.id, kKeyDitto));
+        return true;
+    }
+    if (const int code = listKeyCode(event); code != 0 && isKind(control, ControlKind::List)) {
         push(userAction(UserInput::Kind::Key, control.id, code));
         return true;
     }
-    switch (key) {
+    switch (event.key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (control.kind == ControlKind::Text) {

@@ -483,6 +483,11 @@ void Window::beep() {
 }
 
 void Window::key(int code) {
+    const auto* focused = describe(focus_);
+    const bool onList = focused != nullptr && focused->kind == ControlKind::List;
+    if (isListKey(code) && !onList) {
+        return;  // elsewhere the key edits the control's text
+    }
     if (alertKeys_.contains(code)) {
         pending_.push_back({Event{kEventAlertKey, focus_, code}});
         return;
@@ -490,7 +495,6 @@ void Window::key(int code) {
     if (listKey(code)) {
         return;
     }
-    const auto* focused = describe(focus_);
     const bool severalLines = focused != nullptr && focused->kind == ControlKind::Text;
     if (code == kKeyTab || (code == kKeyEnter && !severalLines)) {
         focusNext();  // Enter moves on like Tab, except in a text of several lines

@@ -354,6 +354,28 @@ TEST_F(WindowTest, AChosenTabReachesTheProcedureAndTheFocusStaysOnWhatIsShown) {
     EXPECT_EQ(window.shown("?Hoja"), "1");
 }
 
+TEST_F(WindowTest, AListsKeysReachTheWindowOnlyWhileTheListHasTheFocus) {
+    auto& procedure = newProcedure();
+    procedure.onEvent = [](Window& window, const Event& e) {
+        if (e.code == kEventOpenWindow) {
+            for (const int key : {kKeyInsert, kKeyDelete, kKeyCtrlEnter, kKeyShiftEnter}) {
+                window.addAlertKey(key);
+            }
+        }
+    };
+    auto window = start(procedure, sheetWindow());
+    for (const int key : {kKeyInsert, kKeyDelete, kKeyCtrlEnter, kKeyShiftEnter}) {
+        window.focus("?WT:NOMBRE");
+        procedure.take();
+        window.pressKey(key);  // in an entry the key edits its text
+        EXPECT_TRUE(procedure.take().empty()) << key;
+        window.focus("?Lista");
+        procedure.take();
+        window.pressKey(key);
+        EXPECT_EQ(procedure.take(), std::vector<std::string>{"15:?Lista/" + std::to_string(key)});
+    }
+}
+
 TEST_F(WindowTest, ValidationAcceptsEachValueControlThenCompletesOrStopsAtABlankRequired) {
     for (const bool nameGiven : {true, false}) {
         auto& procedure = newProcedure();
