@@ -32,6 +32,33 @@ void BrowseManager::Init(WindowController& owner, int listControl, RelationManag
     }
 }
 
+void BrowseManager::AddResetField(const std::string& field) {
+    const auto bound = Bindings::ofThisThread().find(field);
+    if (!bound) {
+        throw std::invalid_argument("la lista no conoce el campo " + field);
+    }
+    resetFields_[CurrentOrder()].push_back(*bound);
+}
+
+std::vector<std::string> BrowseManager::resetValues() const {
+    std::vector<std::string> values;
+    if (const auto found = resetFields_.find(CurrentOrder()); found != resetFields_.end()) {
+        for (const auto& field : found->second) {
+            values.push_back(field.read().asText());
+        }
+    }
+    return values;
+}
+
+// The list is about to show records again: with the values its range, filter and reset fields
+// have now.
+void BrowseManager::takeLiveValues() {
+    if (IsOpen()) {
+        ApplyRange();
+    }
+    resetValuesShown_ = resetValues();
+}
+
 void BrowseManager::AddField(const std::string& field, const std::string& picture,
                              const std::string& title) {
     const auto bound = Bindings::ofThisThread().find(field);
@@ -115,6 +142,7 @@ int BrowseManager::fetch(bool forward, int count) {
 
 void BrowseManager::ResetFromStart() {
     const BusyCursor busy;
+    takeLiveValues();
     rows_.clear();
     ViewManager::Reset();
     fetch(true, fileLoaded ? std::numeric_limits<int>::max() : itemsToFill_);
@@ -132,6 +160,7 @@ void BrowseManager::ReloadPage(const TablePosition& position, int row) {
         show();
         return;
     }
+    takeLiveValues();
     rows_.clear();
     if (position.empty() || ResetAt(position) != Level::Done) {
         ResetFromStart();
@@ -430,6 +459,9 @@ Response BrowseManager::Ask(Request request) {
 // After the form: a deleted record, or one that left the filter, leaves the list; any other
 // completed record is shown with the page around it.
 void BrowseManager::afterRequest(Request request, Response response) {
+    if (IsOpen()) {
+        ApplyRange();  // whether the record is in the view is judged by the values of now
+    }
     if (response == Response::Completed) {
         if (request == Request::Delete || !Satisfies()) {
             // The record left the view: the page is shown where it was, around its neighbour.
@@ -449,15 +481,21 @@ void BrowseManager::afterRequest(Request request, Response response) {
     window().select(list_);
 }
 
+// Other values of the range or the filter give other records, shown from the first; a changed
+// reset field shows the page again around the selected record.
 void BrowseManager::Reset(bool force) {
-    if (force || NeedsReset()) {
-        ApplyRange();
+    if (!force && !NeedsReset()) {
+        return;
+    }
+    if (FilterStale()) {
+        ResetFromStart();
+    } else {
         ReloadPage();
     }
 }
 
 bool BrowseManager::NeedsReset() const {
-    return false;
+    return FilterStale() || resetValues() != resetValuesShown_;
 }
 
 void BrowseManager::RefreshWindow() {

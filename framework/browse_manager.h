@@ -54,6 +54,9 @@ public:
                   const std::string& title = {});
     // The locator of the current order.
     void AddLocator(BrowseLocator locator);
+    // A field whose change shows the current order's list again (besides the range's fields and
+    // the values its filter reads, which always do).
+    void AddResetField(const std::string& field);
     // Every odd row gets the light-blue background.
     void ColourOddRows() { oddRowColour_ = true; }
 
@@ -126,6 +129,8 @@ private:
 
     Row rowFromBuffer() const;
     BrowseLocator* locator();
+    std::vector<std::string> resetValues() const;
+    void takeLiveValues();
     void buildPopup(PopupMenu& popup);
     void askPopup();
     void print();
@@ -147,7 +152,9 @@ private:
     WindowController* owner_ = nullptr;
     int list_ = 0;
     std::vector<Column> columns_;
-    std::map<std::size_t, BrowseLocator> locators_;  // by order number
+    std::map<std::size_t, BrowseLocator> locators_;               // by order number
+    std::map<std::size_t, std::vector<BoundField>> resetFields_;  // by order number
+    std::vector<std::string> resetValuesShown_;  // the reset fields' values the list was shown for
     std::deque<Row> rows_;
     int selected_ = 0;
     int itemsToFill_ = 20;
