@@ -28,7 +28,7 @@ void BrowseManager::Init(WindowController& owner, int listControl, RelationManag
     owner.AddItem(*this, true);
     if (owner.toolbar != nullptr) {
         owner.toolbar->AddTarget(listControl, toolbarTarget_);
-        owner.toolbar->SetTarget(owner.window(), listControl);
+        owner.toolbar->Follow(owner.window(), owner.window().focus());
     }
 }
 

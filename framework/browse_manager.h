@@ -31,10 +31,13 @@ class BrowseManager;
 
 // The list as the frame toolbar's target: insert, change and delete press the list's buttons,
 // select chooses the record, the navigation buttons scroll the list, help presses F1; ditto
-// has nothing to recall in a list.
+// has nothing to recall in a list. It takes the toolbar only while the list is on the screen
+// (not on a tab the sheet does not show), and claims the list when the person is at it.
 class BrowseToolbarTarget : public ToolbarTarget {
 public:
     explicit BrowseToolbarTarget(BrowseManager& browse) : browse_(browse) {}
+    bool AcceptsToolbar() const override;
+    bool Claims(const Window& window, int control) const override;
     void DisplayButtons(Window& window) override;
     Level TakeEvent(Window& window, int button) override;
 

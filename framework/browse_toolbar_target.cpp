@@ -4,6 +4,15 @@
 
 namespace zev {
 
+bool BrowseToolbarTarget::AcceptsToolbar() const {
+    return browse_.owner_ != nullptr && browse_.owner_->hasWindow() &&
+           browse_.owner_->window().showing(browse_.list_);
+}
+
+bool BrowseToolbarTarget::Claims(const Window& /*window*/, int control) const {
+    return control == browse_.list_;
+}
+
 void BrowseToolbarTarget::DisplayButtons(Window& window) {
     const auto usable = [&window](int control) {
         return control != 0 && !window.state(control).disabled && !window.state(control).hidden;

@@ -1,5 +1,7 @@
 // A form with several lists on its tabs, each limited to the form's record: a list follows the
-// record's key as it is typed (and its reset fields) and shows what is added to it.
+// record's key as it is typed (and its reset fields) and shows what is added to it; the frame
+// toolbar and a list's keys act on the list at hand, never on one on a tab out of view; ditto
+// stays at hand on the form's entries.
 
 #include <gtest/gtest.h>
 
@@ -254,6 +256,65 @@ TEST_F(FormListsTest, AListLimitedToTheFormsRecordFollowsItsKeyAndShowsWhatIsAdd
     EXPECT_EQ(ids(form, "?Items"), (Ids{"4", "14", "24"}));
     form.set("?GRP:NOMBRE", "Cuarto");
     EXPECT_EQ(ids(form, "?Items"), (Ids{"4", "14", "24", "34"}));
+    EXPECT_TRUE(desktop->shownMessages().empty());
+}
+
+TEST_F(FormListsTest, TheToolbarAndAListsKeysActOnTheListAtHandAndDittoOnTheEntries) {
+    auto form = open();
+    form.set("?GRP:CODIGO", "G3");
+    const auto selected = [&form](const char* list) { return form.list(list).selected; };
+    const auto formsToolbar = [&form] {
+        return form.toolbarButtonDisabled(kToolbarInsert) &&
+               !form.toolbarButtonDisabled(kToolbarDitto);
+    };
+    // On an entry the toolbar is the form's: ditto, and nothing for the lists.
+    form.focus("?GRP:NOMBRE");
+    EXPECT_TRUE(formsToolbar());
+    desktop->pressToolbarButton(3009);  // one down
+    form.pressKey(kKeyDelete);          // edits the entry's text
+    form.chooseTab("?TabItems");        // the list shows beside the entry
+    EXPECT_EQ(form.focused(), "?GRP:NOMBRE");
+    EXPECT_TRUE(formsToolbar());
+    desktop->pressToolbarButton(3009);
+    EXPECT_EQ(selected("?Items"), 1);
+    EXPECT_EQ(selected("?Notas"), 1);
+    EXPECT_EQ(ids(form, "?Items"), (Ids{"3", "13", "23"}));
+
+    form.focus("?Items");
+    EXPECT_FALSE(form.toolbarButtonDisabled(kToolbarInsert));
+    EXPECT_TRUE(form.toolbarButtonDisabled(kToolbarDitto));
+    desktop->pressToolbarButton(3009);
+    EXPECT_EQ(selected("?Items"), 2);
+    EXPECT_EQ(selected("?Notas"), 1);
+    form.focus("?GRP:NOMBRE");
+    EXPECT_TRUE(formsToolbar());
+
+    form.chooseTab("?TabNotas");
+    form.focus("?Notas");
+    desktop->pressToolbarButton(3009);
+    EXPECT_EQ(selected("?Items"), 2);
+    EXPECT_EQ(selected("?Notas"), 2);
+    form.pressKey(kKeyDelete);  // the notes list's delete, not the items'
+    EXPECT_EQ(ids(form, "?Notas"), (Ids{"1", "3"}));
+    EXPECT_EQ(ids(form, "?Items"), (Ids{"3", "13", "23"}));
+
+    form.chooseTab("?TabDatos");  // the focus leaves the page out of view for the code
+    EXPECT_EQ(form.focused(), "?GRP:CODIGO");
+    desktop->pressToolbarButton(kToolbarInsert);  // no list on the screen to act on
+    desktop->pressToolbarButton(kToolbarDelete);
+    EXPECT_EQ(ids(form, "?Items"), (Ids{"3", "13", "23"}));
+    EXPECT_EQ(ids(form, "?Notas"), (Ids{"1", "3"}));
+
+    form.set("?GRP:NOMBRE", "PRIMERO");
+    form.press("?Guardar");  // the record completed is the one ditto recalls
+    form.set("?GRP:NOMBRE", "SEGUNDO");
+    form.focus("?GRP:NOMBRE");
+    desktop->pressToolbarButton(kToolbarDitto);
+    EXPECT_EQ(form.shown("?GRP:NOMBRE"), "PRIMERO");
+    form.set("?GRP:NOMBRE", "TERCERO");
+    form.focus("?GRP:NOMBRE");
+    form.pressKey(kKeyDitto);
+    EXPECT_EQ(form.shown("?GRP:NOMBRE"), "PRIMERO");
     EXPECT_TRUE(desktop->shownMessages().empty());
 }
 
