@@ -75,6 +75,21 @@ void BrowseManager::locate(const std::string& typed) {
     show();
 }
 
+// What was typed for the current order's locator is forgotten, and so is its filter.
+void BrowseManager::clearLocator() {
+    BrowseLocator* current = locator();
+    if (current == nullptr) {
+        return;
+    }
+    current->shadow.clear();
+    SetFilter("", kLocatorFilter);
+    SetPrefixRange({});
+    if (current->control != 0) {
+        window().setValue(current->control, "");
+        window().display(current->control);
+    }
+}
+
 // The locator's entry was accepted: what it holds is looked for.
 Level BrowseManager::locatorEntry(int control) {
     BrowseLocator* typedFor = locator();

@@ -32,6 +32,10 @@ void BrowseManager::Init(WindowController& owner, int listControl, RelationManag
     }
 }
 
+void BrowseManager::OrderOnTab(int tab) {
+    orderTabs_[CurrentOrder()] = tab;
+}
+
 void BrowseManager::AddResetField(const std::string& field) {
     const auto bound = Bindings::ofThisThread().find(field);
     if (!bound) {
@@ -339,6 +343,10 @@ Level BrowseManager::OnEvent(const Event& event) {
     if (event.control == list_ && event.code != kEventAlertKey) {
         return onListEvent(event);
     }
+    if (event.code == kEventNewSelection && event.control != 0) {
+        followTabs();  // a sheet's new tab; other lists may follow it too
+        return Level::Done;
+    }
     if (event.code == kEventAlertKey) {
         return onAlertKey(event);
     }
@@ -481,10 +489,39 @@ void BrowseManager::afterRequest(Request request, Response response) {
     window().select(list_);
 }
 
+// The order whose tab its sheet shows becomes the list's when it is not already, with its own
+// range and filters applied again and nothing typed for a locator; the selected record stays
+// selected where the new order has it. Says whether the order changed.
+bool BrowseManager::followTabs() {
+    std::size_t order = 0;
+    for (const auto& [number, tab] : orderTabs_) {
+        const auto* described = window().describe(tab);
+        const int sheet = described != nullptr ? window().control(described->parent) : 0;
+        if (sheet != 0 && window().chosenTab(sheet) == tab) {
+            order = number;
+        }
+    }
+    if (order == 0 || order == CurrentOrder()) {
+        return false;
+    }
+    const bool kept = selected_ > 0 && SyncViewRecord() == Level::Done;
+    clearLocator();
+    SelectOrder(order);
+    clearLocator();
+    const TablePosition at = kept ? Position() : TablePosition{};
+    if (IsOpen()) {
+        ApplyOrder();
+        ApplyFilter();
+    }
+    ReloadPage(at, std::max(selected_, 1));
+    RefreshWindow();
+    return true;
+}
+
 // Other values of the range or the filter give other records, shown from the first; a changed
 // reset field shows the page again around the selected record.
 void BrowseManager::Reset(bool force) {
-    if (!force && !NeedsReset()) {
+    if (followTabs() || (!force && !NeedsReset())) {
         return;
     }
     if (FilterStale()) {

@@ -57,6 +57,9 @@ public:
                   const std::string& title = {});
     // The locator of the current order.
     void AddLocator(BrowseLocator locator);
+    // The current order is the one the list shows while the tab `tab` (a control number) is the
+    // one its sheet shows: choosing the tab, or a reset of the window, switches the list to it.
+    void OrderOnTab(int tab);
     // A field whose change shows the current order's list again (besides the range's fields and
     // the values its filter reads, which always do).
     void AddResetField(const std::string& field);
@@ -132,6 +135,8 @@ private:
 
     Row rowFromBuffer() const;
     BrowseLocator* locator();
+    void clearLocator();
+    bool followTabs();
     std::vector<std::string> resetValues() const;
     void takeLiveValues();
     void buildPopup(PopupMenu& popup);
@@ -155,7 +160,8 @@ private:
     WindowController* owner_ = nullptr;
     int list_ = 0;
     std::vector<Column> columns_;
-    std::map<std::size_t, BrowseLocator> locators_;               // by order number
+    std::map<std::size_t, BrowseLocator> locators_;  // by order number
+    std::map<std::size_t, int> orderTabs_;           // the tab of each order that has one
     std::map<std::size_t, std::vector<BoundField>> resetFields_;  // by order number
     std::vector<std::string> resetValuesShown_;  // the reset fields' values the list was shown for
     std::deque<Row> rows_;

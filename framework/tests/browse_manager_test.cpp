@@ -27,7 +27,10 @@ enum Control : int {
     kLocator,
     kQuery,
     kTools,
-    kPrint
+    kPrint,
+    kSheet,
+    kTabById,
+    kTabByName
 };
 
 WindowDescription listWindow() {
@@ -59,6 +62,20 @@ WindowDescription listWindow() {
         button.name = name;
         button.kind = ControlKind::Button;
         w.controls.push_back(button);
+    }
+    // A tab for each order the list may be shown in.
+    ControlDescription sheet;
+    sheet.id = kSheet;
+    sheet.name = "?CurrentTab";
+    sheet.kind = ControlKind::Sheet;
+    w.controls.push_back(sheet);
+    for (auto [id, name] : {std::pair{kTabById, "?PorId"}, {kTabByName, "?PorNombre"}}) {
+        ControlDescription tab;
+        tab.id = id;
+        tab.name = name;
+        tab.kind = ControlKind::Tab;
+        tab.parent = "?CurrentTab";
+        w.controls.push_back(tab);
     }
     return w;
 }
@@ -359,6 +376,41 @@ TEST_F(BrowseManagerTest, EachLocatorKindFindsWhatIsTyped) {
         ASSERT_TRUE(ui_activity::waitForProcedures(0, std::chrono::seconds(30)));
         std::filesystem::remove(folder.path() / "items.tps");
     }
+}
+
+TEST_F(BrowseManagerTest, ATabShowsTheListInItsOrderWithTheLocatorCleared) {
+    auto list = open(200, [](BrowseManager& browse) {
+        browse.OrderOnTab(kTabById);
+        browse.AddOrder(testing::kItemByName);
+        browse.OrderOnTab(kTabByName);
+        browse.AddLocator(locatorOf(LocatorKind::Filtered, kLocator));
+    });
+    const auto selectedName = [&list] {
+        const auto page = list.list("?Lista");
+        return page.selected > 0 ? page.rows.at(std::size_t(page.selected - 1)).cells.at(1) : "";
+    };
+    list.choose("?Lista", 3);
+    list.chooseTab("?PorNombre");  // the chosen record stays chosen in the new order
+    EXPECT_EQ(selectedName(), "Nombre 3");
+    EXPECT_EQ(list.list("?Lista").selected, 3);
+    EXPECT_EQ(list.listColumn("?Lista", 1).front(), "Nombre 28");
+
+    list.set("?Locator", "Nombre 19");
+    EXPECT_EQ(list.listColumn("?Lista", 1).size(), 10u);
+    EXPECT_EQ(list.listColumn("?Lista", 1).back(), "Nombre 198");
+    list.choose("?Lista", 2);
+    list.chooseTab("?PorId");  // the locator's filter goes with the order it was typed for
+    EXPECT_EQ(list.shown("?Locator"), "");
+    EXPECT_EQ(selectedName(), "Nombre 190");
+    EXPECT_EQ(ids(list), range(189, 198));
+
+    list.chooseTab("?PorNombre");  // nothing typed for its locator any more
+    EXPECT_EQ(selectedName(), "Nombre 190");
+    EXPECT_EQ(list.listColumn("?Lista", 1).front(), "Nombre 19");
+    list.focus("?Lista");
+    list.pressKey(kKeyHome);
+    EXPECT_EQ(list.listColumn("?Lista", 1).at(1), "Nombre 10");
+    EXPECT_TRUE(desktop->shownMessages().empty());
 }
 
 TEST_F(BrowseManagerTest, AQueryByExampleNarrowsTheListAndCancellingOneKeepsIt) {
