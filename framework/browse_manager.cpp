@@ -11,6 +11,9 @@
 namespace zev {
 namespace {
 
+constexpr std::uint16_t kRetrievalError = 1;
+constexpr std::uint16_t kChangedByAnother = 9;
+
 std::string shownText(const std::optional<Picture>& picture, const Value& value) {
     return std::string(text::clip(picture ? picture->format(value) : value.asText()));
 }
@@ -244,9 +247,34 @@ Level BrowseManager::SyncViewRecord() {
     if (level == Level::Done || lastRuntimeError().code != kErrorNotSupported) {
         return level;
     }
-    // A table that cannot read a position again reads on from it instead.
-    ResetAt(position);
-    return Next();
+    // A table that cannot read a position again reads on from it instead; what it reads then is
+    // another record when this one is gone.
+    if (ResetAt(position) != Level::Done) {
+        return Level::Reported;
+    }
+    const Level next = Next();
+    if (next == Level::Done && Position() != position) {
+        setRuntimeError(kErrorNoRecord);
+        return Level::Reported;
+    }
+    return next;
+}
+
+// Reads the selected record again before acting on it. One that another window deleted (or that
+// cannot be read) is said so, and the list shows what there is now.
+bool BrowseManager::rereadSelected() {
+    if (SyncViewRecord() == Level::Done) {
+        return true;
+    }
+    if (selected_ == 0) {
+        return false;
+    }
+    PrimaryFile().Raise(lastRuntimeError().code == kErrorNoRecord ? kChangedByAnother
+                                                                  : kRetrievalError);
+    ReloadPage();
+    RefreshWindow();
+    window().select(list_);
+    return false;
 }
 
 void BrowseManager::scroll(int code) {
@@ -434,8 +462,9 @@ Level BrowseManager::onButton(int control) {
     } else if (queryControl != 0 && control == queryControl) {
         Query();
     } else if (selectControl != 0 && control == selectControl && selecting) {
-        SyncViewRecord();
-        owner_->SetOutcome(Response::Completed);
+        if (rereadSelected()) {
+            owner_->SetOutcome(Response::Completed);
+        }
     } else {
         return Level::Done;
     }
@@ -443,7 +472,7 @@ Level BrowseManager::onButton(int control) {
 }
 
 void BrowseManager::print() {
-    if (SyncViewRecord() != Level::Done) {
+    if (!rereadSelected()) {
         return;
     }
     if (printProcedure != 0) {
@@ -455,7 +484,7 @@ void BrowseManager::print() {
 Response BrowseManager::Ask(Request request) {
     if (request == Request::Insert) {
         PrepareRecord();
-    } else if (SyncViewRecord() != Level::Done) {
+    } else if (!rereadSelected()) {
         return Response::Cancelled;
     }
     const Response response =

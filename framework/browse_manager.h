@@ -110,7 +110,8 @@ public:
     void ReloadPage();
     // The selected row's values back into the record's fields (cleared when the list is empty).
     void SyncBuffer();
-    // Reads the selected record again, whole, watching it for changes by others.
+    // Reads the selected record again, whole, watching it for changes by others. 33 is the last
+    // runtime error when the record is gone.
     Level SyncViewRecord();
     // Runs a request through the form procedure and shows the list again afterwards.
     Response Ask(Request request);
@@ -137,6 +138,7 @@ private:
     BrowseLocator* locator();
     void clearLocator();
     bool followTabs();
+    bool rereadSelected();
     std::vector<std::string> resetValues() const;
     void takeLiveValues();
     void buildPopup(PopupMenu& popup);

@@ -47,8 +47,9 @@ Level BrowseToolbarTarget::TakeEvent(Window& window, int button) {
             return kHandled;
         case kToolbarSelect:
             browse_.owner_->Update();
-            browse_.SyncViewRecord();
-            browse_.owner_->SetOutcome(Response::Completed);
+            if (browse_.rereadSelected()) {
+                browse_.owner_->SetOutcome(Response::Completed);
+            }
             return kHandled;
         case kToolbarHelp: {
             UserInput help;

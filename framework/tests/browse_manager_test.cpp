@@ -413,6 +413,51 @@ TEST_F(BrowseManagerTest, ATabShowsTheListInItsOrderWithTheLocatorCleared) {
     EXPECT_TRUE(desktop->shownMessages().empty());
 }
 
+// Another window deletes the record the list still shows; the list learns it when asked to act on
+// it, says so, and shows what there is now.
+TEST_F(BrowseManagerTest, ActingOnARecordAnotherWindowDeletedSaysSoAndShowsTheListAgain) {
+    auto list = open(30, {}, Request::Select);
+    const auto deleteElsewhere = [this](std::int32_t id) {
+        ManagedTable<ItemRecord> other(items(), folder.path(), errors);
+        ASSERT_EQ(other.manager.Open(), Level::Done);
+        ASSERT_EQ(other.manager.EnsureOpen(UseKind::Write), Level::Done);
+        other.buffer->ID = id;
+        ASSERT_EQ(other.manager.Driver().fetch(testing::kItemById), kErrorNone);
+        ASSERT_EQ(other.manager.Driver().deleteCurrent(), kErrorNone);
+        other.manager.Close();
+    };
+    const std::string told =
+        "Este registro fue modificado por otra estación. Los cambios serán mostrados ahora.\n"
+        "Error: (Registro no disponible (33)) ";
+    const char* buttons[] = {"?Change", "?Delete", "?Print", "?Select"};
+    std::size_t shown = 0;
+    for (const char* button : buttons) {
+        SCOPED_TRACE(button);
+        list.choose("?Lista", 3);
+        const std::string gone = ids(list).at(2);
+        const std::string next = ids(list).at(3);
+        deleteElsewhere(std::stoi(gone));
+        desktop->answerNext(kButtonOk);
+        list.press(button);
+        const auto messages = desktop->shownMessages();
+        ASSERT_EQ(messages.size(), ++shown);
+        EXPECT_EQ(messages.back().title, "Error al traer el Regisro");
+        EXPECT_EQ(messages.back().text, told);
+        ASSERT_TRUE(list.isOpen());
+        const auto after = ids(list);
+        EXPECT_EQ(std::count(after.begin(), after.end(), gone), 0);
+        EXPECT_EQ(after.at(2), next);  // the neighbour takes its row, untouched
+        EXPECT_EQ(list.list("?Lista").selected, 3);
+    }
+    EXPECT_TRUE(form.printed.empty());
+    EXPECT_EQ(ids(list).size(), 10u);
+    EXPECT_EQ(ids(list).at(2), "     7");  // 3, 4, 5 and 6 went; 7 was never changed
+    list.press("?Select");                 // a record that is there is chosen
+    ASSERT_TRUE(ui_activity::waitForProcedures(0, std::chrono::seconds(30)));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(chosen, (std::pair<Response, std::int32_t>{Response::Completed, 7}));
+}
+
 TEST_F(BrowseManagerTest, AQueryByExampleNarrowsTheListAndCancellingOneKeepsIt) {
     auto list = open(200);
     list.press("?Query");
