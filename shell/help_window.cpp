@@ -40,6 +40,8 @@ Level HelpWindow::Init() {
     tables.file("Ayudas").Fetch(0);
     Bindings::ofThisThread().bindRecord(tables.buffer("Ayudas"));
     Open(helpDescription());
+    resizer_.Init(window(), WindowResizer::kDefaultStrategies, true, false);
+    AttachResizer(resizer_);
     return Level::Done;
 }
 

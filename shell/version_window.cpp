@@ -49,6 +49,8 @@ Level VersionWindow::Init() {
     errors.EnterProcedure("Version");
     auto& tables = ThreadTables::current();
     Open(versionDescription());
+    resizer_.Init(window(), WindowResizer::kDefaultStrategies, true, false);
+    AttachResizer(resizer_);
     AttachToolbar(toolbar_);
     browse_.Init(*this, kList, tables.relations("Version"));
     browse_.AddOrder(0);

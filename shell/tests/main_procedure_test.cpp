@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -139,6 +141,41 @@ TEST_F(MainProcedureTest, EachVersionCommandOpensItsOwnListOfTheVersions) {
     EXPECT_EQ(desktop->openCount("Browse the Version File"), 1u);
     endProgram(frame);  // closes down the other one first
     EXPECT_EQ(desktop->openCount("Browse the Version File"), 0u);
+}
+
+TEST_F(MainProcedureTest, TheVersionAndHelpWindowsGrowTheirContentsWithTheWindow) {
+    auto frame = startProgram();
+    GlobalValues::values().CLAVEAYUDA = "general";
+    ErrorManager errors(folder.path());
+    struct Case {
+        const char* title;
+        std::function<void()> start;
+        const char* content;
+        int width;  // twice the size the window opens with
+        int height;
+        Rect grown;  // where the content is then
+    };
+    const Case cases[] = {
+        {"Browse the Version File",
+         [&frame] { frame.press("?Version"); },
+         "?Browse:1",
+         320,
+         300,
+         {20, 40, 280, 200}},
+        {"Ayuda", [&errors] { startHelpWindow(errors); }, "?AYU:AYUDA", 600, 400, {8, 8, 584, 384}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        c.start();
+        desktop->settle();
+        auto window = desktop->window(c.title);
+        window.resize(c.width, c.height);
+        EXPECT_EQ(window.state(c.content).at, c.grown);
+        // Never smaller than it opened.
+        EXPECT_EQ(window.sizeLimits(), (std::array<int, 4>{c.width / 2, c.height / 2, 0, 0}));
+        window.close();
+    }
+    endProgram(frame);
 }
 
 TEST(AttachmentUploadTest, RunsTheProgramInTheAttachmentFolderAndKeepsTheCurrentFolder) {
