@@ -178,6 +178,25 @@ TEST_F(MainProcedureTest, TheVersionAndHelpWindowsGrowTheirContentsWithTheWindow
     endProgram(frame);
 }
 
+// What a person needs to know of the keys the screen gives the lists and the forms.
+TEST(UserManualTest, TellsTheListKeysTheDittoKeyAndTheOrderTabs) {
+    const std::string manual =
+        fileText(std::filesystem::path(ZEV_SOURCE_DIR) / "shell" / "manual" / "index.html");
+    const auto section = [&manual](const std::string& id) {
+        const auto start = manual.find("<section id=\"" + id + "\">");
+        return start == std::string::npos
+                   ? std::string()
+                   : manual.substr(start, manual.find("</section>", start) - start);
+    };
+    const std::string lists = section("listas");
+    for (const char* told :
+         {"<b>Insert</b>", "<b>Supr</b>", "<b>Ctrl+Enter</b>", "<b>Shift+Enter</b>", "pestaña"}) {
+        EXPECT_NE(lists.find(told), std::string::npos) << told;
+    }
+    EXPECT_NE(section("teclado").find("<b>Ctrl+'</b>"), std::string::npos);
+    EXPECT_NE(manual.find("href=\"#listas\""), std::string::npos);
+}
+
 TEST(AttachmentUploadTest, RunsTheProgramInTheAttachmentFolderAndKeepsTheCurrentFolder) {
     testing::TestFolder folder;
     const auto program = folder.path() / "subir.sh";
