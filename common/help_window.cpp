@@ -33,6 +33,8 @@ Level HelpWindow::Init() {
     tables.file("Ayudas").Fetch(0);
     Bindings::ofThisThread().bindRecord(tables.buffer("Ayudas"));
     Open(windowFromLayout(layouts::MostrarAyuda));
+    resizer_.Init(window(), WindowResizer::kDefaultStrategies, true, false);
+    AttachResizer(resizer_);
     return Level::Done;
 }
 

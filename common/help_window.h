@@ -10,6 +10,9 @@ public:
     explicit HelpWindow(ErrorManager& errors) : WindowController(errors) {}
     Level Init() override;
     Level Release() override;
+
+private:
+    WindowResizer resizer_;
 };
 
 // Starts the help window on a thread of its own, as the forms do after storing the topic; a

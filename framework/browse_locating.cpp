@@ -24,13 +24,13 @@ BrowseLocator* BrowseManager::locator() {
 // what was typed (Backspace takes the last character back).
 Level BrowseManager::locatorKey(int key) {
     BrowseLocator* typedFor = locator();
-    if (typedFor == nullptr || typedFor->control != 0 ||
-        (!typedCharacter(key) && key != kKeyBackspace)) {
+    const char typed = typedCharacter(key);
+    if (typedFor == nullptr || typedFor->control != 0 || (typed == '\0' && key != kKeyBackspace)) {
         return Level::Done;
     }
     if (typedFor->kind == LocatorKind::Step) {
-        if (typedCharacter(key)) {
-            locate(text::toUtf8(std::string(1, static_cast<char>(key))));
+        if (typed != '\0') {
+            locate(text::toUtf8(std::string(1, typed)));
         }
         return kHandled;
     }
@@ -40,7 +40,7 @@ Level BrowseManager::locatorKey(int key) {
             shadow.pop_back();
         }
     } else if (shadow.size() < kShadowChars) {
-        shadow += static_cast<char>(key);
+        shadow += typed;
     }
     typedFor->shadow = text::toUtf8(shadow);
     if (typedFor->kind == LocatorKind::Filtered) {
@@ -73,6 +73,21 @@ void BrowseManager::locate(const std::string& typed) {
     }
     selected_ = rows_.empty() ? 0 : 1;
     show();
+}
+
+// What was typed for the current order's locator is forgotten, and so is its filter.
+void BrowseManager::clearLocator() {
+    BrowseLocator* current = locator();
+    if (current == nullptr) {
+        return;
+    }
+    current->shadow.clear();
+    SetFilter("", kLocatorFilter);
+    SetPrefixRange({});
+    if (current->control != 0) {
+        window().setValue(current->control, "");
+        window().display(current->control);
+    }
 }
 
 // The locator's entry was accepted: what it holds is looked for.

@@ -2,11 +2,14 @@
 
 #include "runtime/core/expression.h"
 #include "runtime/core/text.h"
+#include "runtime/ui/event.h"
 
 namespace zev {
 
-bool typedCharacter(int key) {
-    return (key >= ' ' && key < 127) || (key >= 160 && key <= 255);
+char typedCharacter(int key) {
+    const int code = key - kKeyCharacter;
+    const bool typed = (code >= ' ' && code < 127) || (code >= 160 && code <= 255);
+    return typed ? static_cast<char>(code) : '\0';
 }
 
 std::string filteredLocatorExpression(const std::string& name, const std::string& typed,

@@ -20,8 +20,9 @@ struct BrowseLocator {
     std::string shadow;       // what was typed so far (incremental and filtered), 40 at most
 };
 
-// Whether a key code types a character a locator takes (Windows-1252, control codes aside).
-bool typedCharacter(int key);
+// The character a key code types for a locator (Windows-1252, control codes aside; see
+// kKeyCharacter), or 0 for a key that types none.
+char typedCharacter(int key);
 
 // The filter a filtered locator sets for the typed text: `name` is the view field its free
 // component is bound to (already wrapped in UPPER when it ignores case). Empty text when the

@@ -11,10 +11,8 @@
 namespace zev {
 namespace {
 
-constexpr int kKeyInsert = 45;
-constexpr int kKeyDelete = 46;
-constexpr int kKeyCtrlEnter = 525;
-constexpr int kKeyShiftEnter = 269;
+constexpr std::uint16_t kRetrievalError = 1;
+constexpr std::uint16_t kChangedByAnother = 9;
 
 std::string shownText(const std::optional<Picture>& picture, const Value& value) {
     return std::string(text::clip(picture ? picture->format(value) : value.asText()));
@@ -33,8 +31,39 @@ void BrowseManager::Init(WindowController& owner, int listControl, RelationManag
     owner.AddItem(*this, true);
     if (owner.toolbar != nullptr) {
         owner.toolbar->AddTarget(listControl, toolbarTarget_);
-        owner.toolbar->SetTarget(owner.window(), listControl);
+        owner.toolbar->Follow(owner.window(), owner.window().focus());
     }
+}
+
+void BrowseManager::OrderOnTab(int tab) {
+    orderTabs_[CurrentOrder()] = tab;
+}
+
+void BrowseManager::AddResetField(const std::string& field) {
+    const auto bound = Bindings::ofThisThread().find(field);
+    if (!bound) {
+        throw std::invalid_argument("la lista no conoce el campo " + field);
+    }
+    resetFields_[CurrentOrder()].push_back(*bound);
+}
+
+std::vector<std::string> BrowseManager::resetValues() const {
+    std::vector<std::string> values;
+    if (const auto found = resetFields_.find(CurrentOrder()); found != resetFields_.end()) {
+        for (const auto& field : found->second) {
+            values.push_back(field.read().asText());
+        }
+    }
+    return values;
+}
+
+// The list is about to show records again: with the values its range, filter and reset fields
+// have now.
+void BrowseManager::takeLiveValues() {
+    if (IsOpen()) {
+        ApplyRange();
+    }
+    resetValuesShown_ = resetValues();
 }
 
 void BrowseManager::AddField(const std::string& field, const std::string& picture,
@@ -120,6 +149,7 @@ int BrowseManager::fetch(bool forward, int count) {
 
 void BrowseManager::ResetFromStart() {
     const BusyCursor busy;
+    takeLiveValues();
     rows_.clear();
     ViewManager::Reset();
     fetch(true, fileLoaded ? std::numeric_limits<int>::max() : itemsToFill_);
@@ -138,6 +168,7 @@ void BrowseManager::ReloadPage(const TablePosition& position, int row) {
         show();
         return;
     }
+    takeLiveValues();
     rows_.clear();
     rowsFixed_ = false;
     if (position.empty() || ResetAt(position) != Level::Done) {
@@ -222,9 +253,34 @@ Level BrowseManager::SyncViewRecord() {
     if (level == Level::Done || lastRuntimeError().code != kErrorNotSupported) {
         return level;
     }
-    // A table that cannot read a position again reads on from it instead.
-    ResetAt(position);
-    return Next();
+    // A table that cannot read a position again reads on from it instead; what it reads then is
+    // another record when this one is gone.
+    if (ResetAt(position) != Level::Done) {
+        return Level::Reported;
+    }
+    const Level next = Next();
+    if (next == Level::Done && Position() != position) {
+        setRuntimeError(kErrorNoRecord);
+        return Level::Reported;
+    }
+    return next;
+}
+
+// Reads the selected record again before acting on it. One that another window deleted (or that
+// cannot be read) is said so, and the list shows what there is now.
+bool BrowseManager::rereadSelected() {
+    if (SyncViewRecord() == Level::Done) {
+        return true;
+    }
+    if (selected_ == 0) {
+        return false;
+    }
+    PrimaryFile().Raise(lastRuntimeError().code == kErrorNoRecord ? kChangedByAnother
+                                                                  : kRetrievalError);
+    ReloadPage();
+    RefreshWindow();
+    window().select(list_);
+    return false;
 }
 
 void BrowseManager::scroll(int code) {
@@ -297,8 +353,8 @@ void BrowseManager::RegisterKeys(Window& window) {
         if (typedFor.control != 0) {
             continue;
         }
-        for (int key = ' '; key <= 255; ++key) {
-            if (typedCharacter(key)) {
+        for (int key = kKeyCharacter; key <= kKeyCharacter + 255; ++key) {
+            if (typedCharacter(key) != '\0') {
                 window.addAlertKey(key);
             }
         }
@@ -321,6 +377,10 @@ void BrowseManager::RegisterKeys(Window& window) {
 Level BrowseManager::OnEvent(const Event& event) {
     if (event.control == list_ && event.code != kEventAlertKey) {
         return onListEvent(event);
+    }
+    if (event.code == kEventNewSelection && event.control != 0) {
+        followTabs();  // a sheet's new tab; other lists may follow it too
+        return Level::Done;
     }
     if (event.code == kEventAlertKey) {
         return onAlertKey(event);
@@ -357,16 +417,18 @@ Level BrowseManager::onListEvent(const Event& event) {
     }
 }
 
-// The popup's key, a locator's characters, and the keys that stand for the list's buttons.
+// The popup's key, a locator's characters, and the keys that stand for the list's buttons: all
+// of them only while this list has the focus.
 Level BrowseManager::onAlertKey(const Event& event) {
-    if (event.control == list_) {
-        if (event.key == kKeyContextMenu && usePopup) {
-            askPopup();
-            return kHandled;
-        }
-        if (const Level located = locatorKey(event.key); located != Level::Done) {
-            return located;
-        }
+    if (event.control != list_) {
+        return Level::Done;
+    }
+    if (event.key == kKeyContextMenu && usePopup) {
+        askPopup();
+        return kHandled;
+    }
+    if (const Level located = locatorKey(event.key); located != Level::Done) {
+        return located;
     }
     const int button = event.key == kKeyInsert       ? insertControl
                        : event.key == kKeyCtrlEnter  ? changeControl
@@ -407,8 +469,9 @@ Level BrowseManager::onButton(int control) {
     } else if (queryControl != 0 && control == queryControl) {
         Query();
     } else if (selectControl != 0 && control == selectControl && selecting) {
-        SyncViewRecord();
-        owner_->SetOutcome(Response::Completed);
+        if (rereadSelected()) {
+            owner_->SetOutcome(Response::Completed);
+        }
     } else {
         return Level::Done;
     }
@@ -416,7 +479,7 @@ Level BrowseManager::onButton(int control) {
 }
 
 void BrowseManager::print() {
-    if (SyncViewRecord() != Level::Done) {
+    if (!rereadSelected()) {
         return;
     }
     if (printProcedure != 0) {
@@ -428,7 +491,7 @@ void BrowseManager::print() {
 Response BrowseManager::Ask(Request request) {
     if (request == Request::Insert) {
         PrepareRecord();
-    } else if (SyncViewRecord() != Level::Done) {
+    } else if (!rereadSelected()) {
         return Response::Cancelled;
     }
     const Response response =
@@ -440,6 +503,9 @@ Response BrowseManager::Ask(Request request) {
 // After the form: a deleted record, or one that left the filter, leaves the list; any other
 // completed record is shown with the page around it.
 void BrowseManager::afterRequest(Request request, Response response) {
+    if (IsOpen()) {
+        ApplyRange();  // whether the record is in the view is judged by the values of now
+    }
     if (response == Response::Completed) {
         if (request == Request::Delete || !Satisfies()) {
             // The record left the view: the page is shown where it was, around its neighbour.
@@ -459,15 +525,50 @@ void BrowseManager::afterRequest(Request request, Response response) {
     window().select(list_);
 }
 
+// The order whose tab its sheet shows becomes the list's when it is not already, with its own
+// range and filters applied again and nothing typed for a locator; the selected record stays
+// selected where the new order has it. Says whether the order changed.
+bool BrowseManager::followTabs() {
+    std::size_t order = 0;
+    for (const auto& [number, tab] : orderTabs_) {
+        const auto* described = window().describe(tab);
+        const int sheet = described != nullptr ? window().control(described->parent) : 0;
+        if (sheet != 0 && window().chosenTab(sheet) == tab) {
+            order = number;
+        }
+    }
+    if (order == 0 || order == CurrentOrder()) {
+        return false;
+    }
+    const bool kept = selected_ > 0 && SyncViewRecord() == Level::Done;
+    clearLocator();
+    SelectOrder(order);
+    clearLocator();
+    const TablePosition at = kept ? Position() : TablePosition{};
+    if (IsOpen()) {
+        ApplyOrder();
+        ApplyFilter();
+    }
+    ReloadPage(at, std::max(selected_, 1));
+    RefreshWindow();
+    return true;
+}
+
+// Other values of the range or the filter give other records, shown from the first; a changed
+// reset field shows the page again around the selected record.
 void BrowseManager::Reset(bool force) {
-    if (force || NeedsReset()) {
-        ApplyRange();
+    if (followTabs() || (!force && !NeedsReset())) {
+        return;
+    }
+    if (FilterStale()) {
+        ResetFromStart();
+    } else {
         ReloadPage();
     }
 }
 
 bool BrowseManager::NeedsReset() const {
-    return false;
+    return FilterStale() || resetValues() != resetValuesShown_;
 }
 
 void BrowseManager::RefreshWindow() {

@@ -35,10 +35,13 @@ class BrowseManager;
 
 // The list as the frame toolbar's target: insert, change and delete press the list's buttons,
 // select chooses the record, the navigation buttons scroll the list, help presses F1; ditto
-// has nothing to recall in a list.
+// has nothing to recall in a list. It takes the toolbar only while the list is on the screen
+// (not on a tab the sheet does not show), and claims the list when the person is at it.
 class BrowseToolbarTarget : public ToolbarTarget {
 public:
     explicit BrowseToolbarTarget(BrowseManager& browse) : browse_(browse) {}
+    bool AcceptsToolbar() const override;
+    bool Claims(const Window& window, int control) const override;
     void DisplayButtons(Window& window) override;
     Level TakeEvent(Window& window, int button) override;
 
@@ -58,6 +61,12 @@ public:
                   const std::string& title = {});
     // The locator of the current order.
     void AddLocator(BrowseLocator locator);
+    // The current order is the one the list shows while the tab `tab` (a control number) is the
+    // one its sheet shows: choosing the tab, or a reset of the window, switches the list to it.
+    void OrderOnTab(int tab);
+    // A field whose change shows the current order's list again (besides the range's fields and
+    // the values its filter reads, which always do).
+    void AddResetField(const std::string& field);
     // Every odd row gets the light-blue background.
     void ColourOddRows() { oddRowColour_ = true; }
 
@@ -105,7 +114,8 @@ public:
     void ReloadPage();
     // The selected row's values back into the record's fields (cleared when the list is empty).
     void SyncBuffer();
-    // Reads the selected record again, whole, watching it for changes by others.
+    // Reads the selected record again, whole, watching it for changes by others. 33 is the last
+    // runtime error when the record is gone.
     Level SyncViewRecord();
     // Runs a request through the form procedure and shows the list again afterwards.
     Response Ask(Request request);
@@ -144,6 +154,11 @@ private:
     ListRow shownRow(std::size_t index) const;
     void fillListQueue();
     BrowseLocator* locator();
+    void clearLocator();
+    bool followTabs();
+    bool rereadSelected();
+    std::vector<std::string> resetValues() const;
+    void takeLiveValues();
     void buildPopup(PopupMenu& popup);
     void askPopup();
     void print();
@@ -166,6 +181,9 @@ private:
     int list_ = 0;
     std::vector<Column> columns_;
     std::map<std::size_t, BrowseLocator> locators_;  // by order number
+    std::map<std::size_t, int> orderTabs_;           // the tab of each order that has one
+    std::map<std::size_t, std::vector<BoundField>> resetFields_;  // by order number
+    std::vector<std::string> resetValuesShown_;  // the reset fields' values the list was shown for
     std::deque<Row> rows_;
     int selected_ = 0;
     int itemsToFill_ = 20;

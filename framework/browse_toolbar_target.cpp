@@ -4,6 +4,15 @@
 
 namespace zev {
 
+bool BrowseToolbarTarget::AcceptsToolbar() const {
+    return browse_.owner_ != nullptr && browse_.owner_->hasWindow() &&
+           browse_.owner_->window().showing(browse_.list_);
+}
+
+bool BrowseToolbarTarget::Claims(const Window& /*window*/, int control) const {
+    return control == browse_.list_;
+}
+
 void BrowseToolbarTarget::DisplayButtons(Window& window) {
     const auto usable = [&window](int control) {
         return control != 0 && !window.state(control).disabled && !window.state(control).hidden;
@@ -38,8 +47,9 @@ Level BrowseToolbarTarget::TakeEvent(Window& window, int button) {
             return kHandled;
         case kToolbarSelect:
             browse_.owner_->Update();
-            browse_.SyncViewRecord();
-            browse_.owner_->SetOutcome(Response::Completed);
+            if (browse_.rereadSelected()) {
+                browse_.owner_->SetOutcome(Response::Completed);
+            }
             return kHandled;
         case kToolbarHelp: {
             UserInput help;

@@ -326,8 +326,11 @@ unsigned ErrorManager::DisplayMessage(std::string_view text, std::string_view ti
 
 unsigned ErrorManager::MessageBox(std::string_view text, std::string_view title, MessageIcon icon,
                                   unsigned buttons, unsigned defaultButton, int style) {
+    // The table's texts break their lines with a vertical bar.
+    std::string lines(text);
+    std::replace(lines.begin(), lines.end(), '|', '\n');
     return showMessage({.title = std::string(title),
-                        .text = std::string(text),
+                        .text = std::move(lines),
                         .icon = icon,
                         .buttons = buttons,
                         .defaultButton = defaultButton,

@@ -83,6 +83,7 @@ public:
                                  unsigned buttons, unsigned defaultButton);
     virtual unsigned DisplayMessage(std::string_view text, std::string_view title, MessageIcon icon,
                                     unsigned buttons, unsigned defaultButton, int style);
+    // The plain message box; a "|" in the text breaks its line.
     virtual unsigned MessageBox(std::string_view text, std::string_view title, MessageIcon icon,
                                 unsigned buttons, unsigned defaultButton, int style);
     virtual void RemoveMessage(std::uint16_t id);

@@ -9,6 +9,11 @@ bool isToolbarButton(int control) {
     return control >= kToolbarInsert && control <= kToolbarHelp;
 }
 
+bool FormToolbarTarget::Claims(const Window& window, int control) const {
+    const auto* described = window.describe(control);
+    return described != nullptr && takesTypedValue(described->kind) && canDitto_();
+}
+
 void FormToolbarTarget::DisplayButtons(Window& window) {
     for (int button = kToolbarInsert; button <= kToolbarHelp; ++button) {
         const bool acts = button == kToolbarHelp || (button == kToolbarDitto && canDitto_());
@@ -53,9 +58,28 @@ void ToolbarManager::SetTarget(Window& window, int number) {
     }
 }
 
+void ToolbarManager::Follow(Window& window, int control) {
+    for (const auto& [number, target] : targets_) {
+        if (target->Claims(window, control)) {
+            if (target != current_) {
+                current_ = target;  // the form's own too, which number 0 would not name
+                current_->DisplayButtons(window);
+            }
+            return;
+        }
+    }
+    if (current_ == nullptr || !current_->AcceptsToolbar()) {
+        SetTarget(window);
+    }
+}
+
 Level ToolbarManager::TakeEvent(Window& window, int control) {
     if (!isToolbarButton(control) || current_ == nullptr) {
         return Level::Done;
+    }
+    if (!current_->AcceptsToolbar()) {
+        SetTarget(window);
+        return Level::Reported;
     }
     return current_->TakeEvent(window, control);
 }

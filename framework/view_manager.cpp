@@ -1,5 +1,7 @@
 #include "framework/view_manager.h"
 
+#include <algorithm>
+
 #include "runtime/core/runtime_error.h"
 #include "runtime/core/text.h"
 
@@ -15,6 +17,12 @@ std::string literal(const Value& value) {
         return numberText(value.asNumber());
     }
     return quotedLiteral(std::string(text::clip(value.asText())));
+}
+
+bool sameValues(const std::vector<Value>& a, const std::vector<Value>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Value& x, const Value& y) {
+        return x.isText() == y.isText() && x.asText() == y.asText();
+    });
 }
 
 std::string join(const std::vector<std::string>& parts, const char* separator) {
@@ -212,10 +220,27 @@ Level ViewManager::ApplyOrder() {
     return Level::Reported;
 }
 
+// The SQL column of a name of the primary table's own fields; nullopt for any other name.
+std::optional<std::string> ViewManager::columnOf(std::string_view name) const {
+    const auto& layout = primary_->Me().Definition().layout();
+    const auto colon = name.find(':');
+    if (colon == std::string_view::npos ||
+        text::compareNoCase(name.substr(0, colon), layout.prefix()) != 0) {
+        return std::nullopt;
+    }
+    const auto field = layout.fieldIndex(name.substr(colon + 1));
+    if (!field) {
+        return std::nullopt;
+    }
+    return "\"" + std::string(layout.fields()[*field].name) + "\"";
+}
+
 Level ViewManager::ApplyFilter() {
     filter_.reset();
     testEachRecord_ = false;
+    filterRefused_ = false;
     appliedRange_ = rangeValues();
+    appliedParameters_.clear();
     TableDriver& driver = PrimaryFile().Driver();
     const std::string text = FilterText();
     if (text.empty()) {
@@ -224,20 +249,7 @@ Level ViewManager::ApplyFilter() {
     }
     std::string reason;
     auto parsed = Expression::parse(text, &reason);
-    const std::string prefix(PrimaryFile().Definition().layout().prefix());
-    const auto& layout = PrimaryFile().Definition().layout();
-    const auto column = [&](std::string_view name) -> std::optional<std::string> {
-        const auto colon = name.find(':');
-        if (colon == std::string_view::npos ||
-            text::compareNoCase(name.substr(0, colon), prefix) != 0) {
-            return std::nullopt;
-        }
-        const auto field = layout.fieldIndex(name.substr(colon + 1));
-        if (!field) {
-            return std::nullopt;
-        }
-        return "\"" + std::string(layout.fields()[*field].name) + "\"";
-    };
+    const auto column = [this](std::string_view name) { return columnOf(name); };
     std::optional<Expression::Sql> sql;
     if (parsed) {
         sql = parsed->toSql(column, &reason);
@@ -247,20 +259,32 @@ Level ViewManager::ApplyFilter() {
         errors_.NoteText(reason);
         errors_.Raise(kViewError);
         driver.setFilter("", {});
-        appliedRange_.clear();
+        filterRefused_ = true;
         return Level::Reported;
     }
     filter_ = std::move(parsed);
+    appliedParameters_ = sql->parameters;
     addPrefixBounds(*sql);
     testEachRecord_ = driver.setFilter(sql->where, sql->parameters) != kErrorNone;
     return Level::Done;
 }
 
-Level ViewManager::ApplyRange() {
-    if (rangeValues() != appliedRange_) {
-        return ApplyFilter();
+bool ViewManager::FilterStale() const {
+    if (!opened_) {
+        return false;  // opening applies the filter as it is then
     }
-    return Level::Done;
+    if (rangeValues() != appliedRange_) {
+        return true;
+    }
+    if (!filter_) {
+        return false;
+    }
+    const auto sql = filter_->toSql([this](std::string_view name) { return columnOf(name); });
+    return sql && !sameValues(sql->parameters, appliedParameters_);
+}
+
+Level ViewManager::ApplyRange() {
+    return FilterStale() ? ApplyFilter() : Level::Done;
 }
 
 int ViewManager::driverKey() const {
@@ -270,7 +294,7 @@ int ViewManager::driverKey() const {
 
 std::size_t ViewManager::rangedComponents() const {
     const ViewOrder& order = orders_.at(current_ - 1);
-    if (order.rangeKind == RangeKind::None || appliedRange_.empty()) {
+    if (order.rangeKind == RangeKind::None || filterRefused_) {
         return 0;
     }
     return order.rangeKind == RangeKind::Between ? order.ranges.size() - 1 : order.ranges.size();

@@ -63,8 +63,12 @@ public:
     virtual void Close(bool force = false);
     virtual Level ApplyFilter();
     virtual Level ApplyOrder();
-    // Applies the range again when its values changed since.
+    // Applies the filter again when it is stale (below).
     virtual Level ApplyRange();
+    // Whether the open view reads with values that changed since the filter was applied: the
+    // range's, or those of the names the filter reads besides the table's own fields (a parent's
+    // key, a local value), which the reads take as they were when it was applied.
+    bool FilterStale() const;
     // Positions before the first record (or after the last for reading backward).
     virtual Level Reset();
     // Positions at a record of the view, so the next read in either direction gives it first.
@@ -103,6 +107,7 @@ protected:
 private:
     Level read(bool forward);
     int driverKey() const;
+    std::optional<std::string> columnOf(std::string_view name) const;
     std::size_t rangedComponents() const;
     std::vector<std::string> rangeValues() const;
     void primeRange(bool high);
@@ -119,9 +124,11 @@ private:
     bool released_ = false;
     std::optional<Expression> filter_;  // the applied filter; tested here when the table can't
     bool testEachRecord_ = false;
-    bool started_ = false;  // a read since the last reset
-    std::vector<std::string> appliedRange_;
-    std::string prefix_;  // UTF-8
+    bool started_ = false;                   // a read since the last reset
+    std::vector<std::string> appliedRange_;  // the range values the filter was applied with
+    std::vector<Value> appliedParameters_;   // the values the filter's SQL was given
+    bool filterRefused_ = false;             // the view lists without filter and range
+    std::string prefix_;                     // UTF-8
     int savedBuffer_ = 0;
 };
 

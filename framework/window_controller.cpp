@@ -140,6 +140,9 @@ Level WindowController::OnEvent(const Event& event) {
             level = OnRejected(event);
             break;
         case kEventSelected:
+            if (toolbar != nullptr && autoToolbar) {
+                toolbar->Follow(*window_, event.control);
+            }
             level = OnSelected(event);
             break;
         case kEventFirstShown:
@@ -211,9 +214,11 @@ Level WindowController::OnWindowEvent(const Event& event) {
     }
 }
 
-Level WindowController::OnNewSelection(const Event& /*event*/) {
+// A list's new row makes it the toolbar's target; a sheet's new tab may have taken the target's
+// list out of view.
+Level WindowController::OnNewSelection(const Event& event) {
     if (toolbar != nullptr && autoToolbar) {
-        toolbar->SetTarget(*window_);
+        toolbar->Follow(*window_, event.control);
     }
     return Level::Done;
 }

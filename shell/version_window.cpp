@@ -11,6 +11,8 @@ Level VersionWindow::Init() {
     errors.EnterProcedure("Version");
     auto& tables = ThreadTables::current();
     Open(windowFromLayout(layouts::Version));
+    resizer_.Init(window(), WindowResizer::kDefaultStrategies, true, false);
+    AttachResizer(resizer_);
     AttachToolbar(toolbar_);
     browse_.Init(*this, window().control("?Browse:1"), tables.relations("Version"));
     browse_.AddOrder(0);

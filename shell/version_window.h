@@ -15,6 +15,7 @@ public:
 private:
     BrowseManager browse_;
     ToolbarManager toolbar_;
+    WindowResizer resizer_;
 };
 
 // The procedure the Help menu's "Versión" starts on a thread of its own.

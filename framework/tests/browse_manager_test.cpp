@@ -27,7 +27,10 @@ enum Control : int {
     kLocator,
     kQuery,
     kTools,
-    kPrint
+    kPrint,
+    kSheet,
+    kTabById,
+    kTabByName
 };
 
 WindowDescription listWindow() {
@@ -59,6 +62,20 @@ WindowDescription listWindow() {
         button.name = name;
         button.kind = ControlKind::Button;
         w.controls.push_back(button);
+    }
+    // A tab for each order the list may be shown in.
+    ControlDescription sheet;
+    sheet.id = kSheet;
+    sheet.name = "?CurrentTab";
+    sheet.kind = ControlKind::Sheet;
+    w.controls.push_back(sheet);
+    for (auto [id, name] : {std::pair{kTabById, "?PorId"}, {kTabByName, "?PorNombre"}}) {
+        ControlDescription tab;
+        tab.id = id;
+        tab.name = name;
+        tab.kind = ControlKind::Tab;
+        tab.parent = "?CurrentTab";
+        w.controls.push_back(tab);
     }
     return w;
 }
@@ -274,6 +291,11 @@ TEST(BrowseLocatorTest, TheFilteredLocatorsExpressions) {
     }
 }
 
+// The key a character typed on the list arrives as.
+int typed(char c) {
+    return kKeyCharacter + static_cast<unsigned char>(c);
+}
+
 BrowseLocator locatorOf(LocatorKind kind, int control = 0, bool floatRight = false) {
     BrowseLocator locator;
     locator.kind = kind;
@@ -292,10 +314,11 @@ TEST_F(BrowseManagerTest, EachLocatorKindFindsWhatIsTyped) {
         std::size_t rows;
     };
     const std::vector<Case> cases = {
-        {"step", locatorOf(LocatorKind::Step), {'Z'}, nullptr, {}, 10},
+        {"step", locatorOf(LocatorKind::Step), {typed('Z')}, nullptr, {}, 10},
         {"incremental",
          locatorOf(LocatorKind::Incremental),
-         {'n', 'o', 'm', 'b', 'r', 'e', ' ', '5', 'x', 8},
+         {typed('n'), typed('o'), typed('m'), typed('b'), typed('r'), typed('e'), typed(' '),
+          typed('5'), typed('x'), kKeyBackspace},
          nullptr,
          {"Nombre 5", "Nombre 50"},
          10},
@@ -353,6 +376,86 @@ TEST_F(BrowseManagerTest, EachLocatorKindFindsWhatIsTyped) {
         ASSERT_TRUE(ui_activity::waitForProcedures(0, std::chrono::seconds(30)));
         std::filesystem::remove(folder.path() / "items.tps");
     }
+}
+
+TEST_F(BrowseManagerTest, ATabShowsTheListInItsOrderWithTheLocatorCleared) {
+    auto list = open(200, [](BrowseManager& browse) {
+        browse.OrderOnTab(kTabById);
+        browse.AddOrder(testing::kItemByName);
+        browse.OrderOnTab(kTabByName);
+        browse.AddLocator(locatorOf(LocatorKind::Filtered, kLocator));
+    });
+    const auto selectedName = [&list] {
+        const auto page = list.list("?Lista");
+        return page.selected > 0 ? page.rows.at(std::size_t(page.selected - 1)).cells.at(1) : "";
+    };
+    list.choose("?Lista", 3);
+    list.chooseTab("?PorNombre");  // the chosen record stays chosen in the new order
+    EXPECT_EQ(selectedName(), "Nombre 3");
+    EXPECT_EQ(list.list("?Lista").selected, 3);
+    EXPECT_EQ(list.listColumn("?Lista", 1).front(), "Nombre 28");
+
+    list.set("?Locator", "Nombre 19");
+    EXPECT_EQ(list.listColumn("?Lista", 1).size(), 10u);
+    EXPECT_EQ(list.listColumn("?Lista", 1).back(), "Nombre 198");
+    list.choose("?Lista", 2);
+    list.chooseTab("?PorId");  // the locator's filter goes with the order it was typed for
+    EXPECT_EQ(list.shown("?Locator"), "");
+    EXPECT_EQ(selectedName(), "Nombre 190");
+    EXPECT_EQ(ids(list), range(189, 198));
+
+    list.chooseTab("?PorNombre");  // nothing typed for its locator any more
+    EXPECT_EQ(selectedName(), "Nombre 190");
+    EXPECT_EQ(list.listColumn("?Lista", 1).front(), "Nombre 19");
+    list.focus("?Lista");
+    list.pressKey(kKeyHome);
+    EXPECT_EQ(list.listColumn("?Lista", 1).at(1), "Nombre 10");
+    EXPECT_TRUE(desktop->shownMessages().empty());
+}
+
+// Another window deletes the record the list still shows; the list learns it when asked to act on
+// it, says so, and shows what there is now.
+TEST_F(BrowseManagerTest, ActingOnARecordAnotherWindowDeletedSaysSoAndShowsTheListAgain) {
+    auto list = open(30, {}, Request::Select);
+    const auto deleteElsewhere = [this](std::int32_t id) {
+        ManagedTable<ItemRecord> other(items(), folder.path(), errors);
+        ASSERT_EQ(other.manager.Open(), Level::Done);
+        ASSERT_EQ(other.manager.EnsureOpen(UseKind::Write), Level::Done);
+        other.buffer->ID = id;
+        ASSERT_EQ(other.manager.Driver().fetch(testing::kItemById), kErrorNone);
+        ASSERT_EQ(other.manager.Driver().deleteCurrent(), kErrorNone);
+        other.manager.Close();
+    };
+    const std::string told =
+        "Este registro fue modificado por otra estación. Los cambios serán mostrados ahora.\n"
+        "Error: (Registro no disponible (33)) ";
+    const char* buttons[] = {"?Change", "?Delete", "?Print", "?Select"};
+    std::size_t shown = 0;
+    for (const char* button : buttons) {
+        SCOPED_TRACE(button);
+        list.choose("?Lista", 3);
+        const std::string gone = ids(list).at(2);
+        const std::string next = ids(list).at(3);
+        deleteElsewhere(std::stoi(gone));
+        desktop->answerNext(kButtonOk);
+        list.press(button);
+        const auto messages = desktop->shownMessages();
+        ASSERT_EQ(messages.size(), ++shown);
+        EXPECT_EQ(messages.back().title, "Error al traer el Regisro");
+        EXPECT_EQ(messages.back().text, told);
+        ASSERT_TRUE(list.isOpen());
+        const auto after = ids(list);
+        EXPECT_EQ(std::count(after.begin(), after.end(), gone), 0);
+        EXPECT_EQ(after.at(2), next);  // the neighbour takes its row, untouched
+        EXPECT_EQ(list.list("?Lista").selected, 3);
+    }
+    EXPECT_TRUE(form.printed.empty());
+    EXPECT_EQ(ids(list).size(), 10u);
+    EXPECT_EQ(ids(list).at(2), "     7");  // 3, 4, 5 and 6 went; 7 was never changed
+    list.press("?Select");                 // a record that is there is chosen
+    ASSERT_TRUE(ui_activity::waitForProcedures(0, std::chrono::seconds(30)));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(chosen, (std::pair<Response, std::int32_t>{Response::Completed, 7}));
 }
 
 TEST_F(BrowseManagerTest, AQueryByExampleNarrowsTheListAndCancellingOneKeepsIt) {

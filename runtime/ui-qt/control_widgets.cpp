@@ -340,6 +340,16 @@ void showValue(QWidget& widget, const ControlDescription& control, const std::st
             static_cast<QProgressBar&>(widget).setValue(
                 std::clamp(static_cast<int>(std::strtol(value.c_str(), nullptr, 10)), 0, 100));
             break;
+        case ControlKind::Sheet: {
+            // The tab the window shows, which is no choice of the user's.
+            auto& sheet = static_cast<QTabWidget&>(widget);
+            const int tab = static_cast<int>(std::strtol(value.c_str(), nullptr, 10)) - 1;
+            if (tab >= 0 && tab < sheet.count() && tab != sheet.currentIndex()) {
+                const QSignalBlocker quiet(sheet);
+                sheet.setCurrentIndex(tab);
+            }
+            break;
+        }
         default:
             break;  // captions, prompts and images show through showLook
     }

@@ -3,8 +3,9 @@
 //
 // Values travel in the shared text form of ControlState::value: "1" or "0" for a check box, the
 // chosen radio's stored value for an option, the chosen text of a drop list, the lines of a text,
-// the image's file name, the progress from 0 to 100. Nothing here reports to the window: setting
-// a widget from a state never counts as the user's doing.
+// the image's file name, the progress from 0 to 100, the shown tab's place (from 1) for a sheet.
+// Nothing here reports to the window: setting a widget from a state never counts as the user's
+// doing.
 
 #include <string>
 

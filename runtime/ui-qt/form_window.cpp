@@ -39,9 +39,33 @@ bool isKind(const ControlDescription& control, ControlKind kind) {
     return control.kind == kind;
 }
 
+// Ctrl with ' (Shift too where the layout needs it): the key that puts back a field's value.
+bool isDittoKey(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    return event.key() == Qt::Key_Apostrophe && mods.testFlag(Qt::ControlModifier) &&
+           !mods.testFlag(Qt::AltModifier);
+}
+
+// A key pressed with Ctrl or Alt alone is a command, not a character (Ctrl with Alt is AltGr).
+bool isCommand(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    return mods.testFlag(Qt::ControlModifier) != mods.testFlag(Qt::AltModifier) ||
+           mods.testFlag(Qt::MetaModifier);
+}
+
 // The key code a key on a list reaches the window with; 0 for keys the list keeps.
-int listKeyCode(int qtKey) {
-    switch (qtKey) {
+int listKeyCode(const QKeyEvent& event) {
+    switch (event.key()) {
+        case Qt::Key_Insert:
+            return kKeyInsert;
+        case Qt::Key_Delete:
+            return kKeyDelete;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // Enter alone accepts the list, as on any control.
+            return event.modifiers().testFlag(Qt::ControlModifier) ? kKeyCtrlEnter
+                   : event.modifiers().testFlag(Qt::ShiftModifier) ? kKeyShiftEnter
+                                                                   : 0;
         case Qt::Key_Up:
             return kKeyUp;
         case Qt::Key_Down:
@@ -69,6 +93,7 @@ FormWindow::FormWindow(QWidget& top, WindowDescription description,
       units_(font_) {
     QWidget& body = buildBody();
     showFirstStates(states);
+    nameLists();
     layout_->arrange();
     orderTabs();
     for (std::size_t i = 0; i < controls_.size(); ++i) {
@@ -197,6 +222,9 @@ void FormWindow::watchUser(std::size_t index) {
         case ControlKind::List:
             watchList(index);
             break;
+        case ControlKind::Sheet:
+            watchSheet(index);
+            break;
         default:
             break;
     }
@@ -224,6 +252,42 @@ void FormWindow::watchList(std::size_t index) {
     });
     connect(list, &QAbstractItemView::doubleClicked, this,
             [this, id] { push(userAction(UserInput::Kind::Press, id)); });
+}
+
+// A tab the user chooses is reported with its place among the sheet's tabs; the tabs the window
+// shows itself come with the sheet's signals blocked.
+void FormWindow::watchSheet(std::size_t index) {
+    auto* sheet = static_cast<QTabWidget*>(controls_[index].widget);
+    connect(sheet, &QTabWidget::currentChanged, this, [this, index](int tab) {
+        if (disposing() || tab < 0) {
+            return;
+        }
+        controls_[index].known = std::to_string(tab + 1);
+        push(userAction(UserInput::Kind::Choose, description_.controls[index].id, tab + 1));
+    });
+}
+
+// A list reads as the prompt before it, else as the tab it is on.
+void FormWindow::nameLists() {
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        const ControlDescription& list = description_.controls[i];
+        if (list.kind != ControlKind::List || !controls_[i].widget->accessibleName().isEmpty()) {
+            continue;
+        }
+        std::string name;
+        if (i > 0 && description_.controls[i - 1].kind == ControlKind::Prompt) {
+            name = description_.controls[i - 1].text;
+        } else {
+            for (const ControlDescription& tab : description_.controls) {
+                if (tab.kind == ControlKind::Tab &&
+                    text::compareNoCase(tab.name, list.parent) == 0) {
+                    name = tab.text;
+                }
+            }
+        }
+        std::erase(name, '&');
+        controls_[i].widget->setAccessibleName(QString::fromStdString(name));
+    }
 }
 
 std::optional<std::size_t> FormWindow::indexOf(int control) const {
@@ -299,6 +363,7 @@ void FormWindow::bringIntoView(QWidget& widget) const {
         auto* stack = qobject_cast<QStackedWidget*>(at->parentWidget());
         auto* sheet = stack != nullptr ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
         if (sheet != nullptr && sheet->indexOf(at) >= 0) {
+            const QSignalBlocker quiet(sheet);
             sheet->setCurrentWidget(at);
         }
     }
@@ -412,7 +477,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         if (const auto index = controlAt(watched)) {
             const auto& key = *static_cast<QKeyEvent*>(event);
-            return listTyped(*index, key) || keyPressed(*index, key.key());
+            return listTyped(*index, key) || keyPressed(*index, key);
         }
     }
     if (event->type() == QEvent::ContextMenu) {
@@ -436,20 +501,26 @@ bool FormWindow::listTyped(std::size_t index, const QKeyEvent& event) {
         return true;
     }
     const std::string typed = text::fromUtf8(event.text().toStdString());
-    if (typed.size() != 1 || static_cast<unsigned char>(typed[0]) < 32 || typed[0] == 127) {
+    if (isCommand(event) || typed.size() != 1 || static_cast<unsigned char>(typed[0]) < 32 ||
+        typed[0] == 127) {
         return false;
     }
-    push(userAction(UserInput::Kind::Key, control.id, static_cast<unsigned char>(typed[0])));
+    push(userAction(UserInput::Kind::Key, control.id,
+                    kKeyCharacter + static_cast<unsigned char>(typed[0])));
     return true;
 }
 
-bool FormWindow::keyPressed(std::size_t index, int key) {
+bool FormWindow::keyPressed(std::size_t index, const QKeyEvent& event) {
     const auto& control = description_.controls[index];
-    if (const int code = listKeyCode(key); code != 0 && isKind(control, ControlKind::List)) {
+    if (isDittoKey(event)) {
+        push(userAction(UserInput::Kind::Key, control.id, kKeyDitto));
+        return true;
+    }
+    if (const int code = listKeyCode(event); code != 0 && isKind(control, ControlKind::List)) {
         push(userAction(UserInput::Kind::Key, control.id, code));
         return true;
     }
-    switch (key) {
+    switch (event.key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (control.kind == ControlKind::Text) {

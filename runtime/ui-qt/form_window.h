@@ -6,10 +6,13 @@
 // leaves it or presses Enter (only when its text differs from what the window last showed or was
 // last told); a check box, radio or drop-list choice as Typed at once; a button as Press; every
 // move of the focus into a control as Focus; Enter (except in a text of several lines, and on a
-// button, which it presses) as key 13 after the Typed, Escape as 27, F1 as 112; on a list, the
-// arrows up and down, page up and down, home and end as their keys (the window moves the list's
-// selection or asks its procedure to scroll), a row pressed as Choose and a double click as
-// Press; a new size the user gives the window (its inside, in dialog units) as Resized. What the
+// button, which it presses) as key 13 after the Typed, Escape as 27, F1 as 112, Ctrl+' (the
+// ditto key) as 584 from any control; on a list, the arrows up and down, page up and down, home
+// and end as their keys (the window moves the list's selection or asks its procedure to scroll),
+// Insert, Delete, Ctrl+Enter and Shift+Enter as the list's keys (elsewhere they edit the text),
+// characters typed as kKeyCharacter plus their code, a row pressed as Choose and a double click
+// as Press; a tab the user chooses as Choose on its sheet (with the tab's place, from 1); a new
+// size the user gives the window (its inside, in dialog units) as Resized. What the
 // window itself sets (values, the focus, the rows and selection of a list, the size it opens with
 // or its limits impose) is never reported back.
 
@@ -80,12 +83,14 @@ private:
     void watchUser(std::size_t index);
     void watchKeys(QWidget& widget);
     void watchList(std::size_t index);
+    void watchSheet(std::size_t index);
+    void nameLists();
     std::optional<std::size_t> indexOf(int control) const;
     std::optional<std::size_t> controlAt(QObject* object) const;
     std::size_t reportedAs(std::size_t index) const;  // a radio reports as its option
     bool focusable(std::size_t index) const;
     void focusChanged(QWidget* old, QWidget* now);
-    bool keyPressed(std::size_t index, int key);
+    bool keyPressed(std::size_t index, const QKeyEvent& event);
     // Characters typed on a list go to its locator; Backspace takes one back.
     bool listTyped(std::size_t index, const QKeyEvent& event);
     // Both say whether a typed value went to the window.

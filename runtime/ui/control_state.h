@@ -30,7 +30,8 @@ struct ListPage {
 struct ControlState {
     // The value in the one text form every kind shares: an entry's formatted text, "1" or "0"
     // for a check box, the chosen radio's value for an option, the chosen choice of a drop list,
-    // the lines of a text control, the image's file name, the progress from 0 to 100.
+    // the lines of a text control, the image's file name, the progress from 0 to 100, the shown
+    // tab's place among a sheet's tabs (from 1).
     std::string value;
     std::string text;  // caption, prompt or tab title
     bool hidden = false;

@@ -6,7 +6,7 @@ namespace zev {
 enum EventCode : int {
     kEventNone = 0,  // the window has closed: the event loop ends
     kEventAccepted = 1,
-    kEventNewSelection = 2,
+    kEventNewSelection = 2,  // a list's row, or a sheet's tab (Window::chosenTab), was chosen
     kEventScrollUp = 3,
     kEventScrollDown = 4,
     kEventPageUp = 5,
@@ -35,7 +35,7 @@ enum KeyCode : int {
     kKeyEnter = 13,
     kKeyEscape = 27,
     kKeyTab = 9,
-    kKeyDitto = 584,  // the key that recalls a field's previous value
+    kKeyDitto = 584,  // the key that recalls a field's previous value: Ctrl+' on the keyboard
     kKeyPageUp = 33,
     kKeyPageDown = 34,
     kKeyEnd = 35,
@@ -44,7 +44,23 @@ enum KeyCode : int {
     kKeyDown = 40,
     kKeyBackspace = 8,
     kKeyContextMenu = 93,  // the menu key, and the right mouse button on a list
+    // The keys of a list, which reach the window only while a list has the focus (in an entry
+    // they edit the text).
+    kKeyInsert = 45,
+    kKeyDelete = 46,
+    kKeyShiftEnter = 269,
+    kKeyCtrlEnter = 525,
 };
+
+// A character typed on a list (what its locator reads) arrives as kKeyCharacter plus its
+// Windows-1252 code, apart from the keys above, whose codes some characters share ('.' and
+// Delete are both 46, 'p' and F1 both 112).
+inline constexpr int kKeyCharacter = 0x10000;
+
+// Whether a key is one of a list's own keys.
+inline bool isListKey(int key) {
+    return key == kKeyInsert || key == kKeyDelete || key == kKeyShiftEnter || key == kKeyCtrlEnter;
+}
 
 struct Event {
     int code = kEventNone;

@@ -206,6 +206,30 @@ void HeadlessWindow::choose(std::string_view list, int row) {
     give(std::move(input));
 }
 
+void HeadlessWindow::chooseTab(std::string_view tab) {
+    const auto& controls = screen_->description.controls;
+    const int id = idOf(tab);
+    const auto named = [&controls](const std::string& name) {
+        return std::find_if(controls.begin(), controls.end(), [&name](const ControlDescription& c) {
+            return sameName(c.name, name);
+        });
+    };
+    const auto described = std::find_if(controls.begin(), controls.end(),
+                                        [id](const ControlDescription& c) { return c.id == id; });
+    const auto sheet = described == controls.end() ? controls.end() : named(described->parent);
+    if (sheet == controls.end() || described->kind != ControlKind::Tab) {
+        throw std::invalid_argument(std::string(tab) + " no es una pestaña de una hoja");
+    }
+    UserInput input;
+    input.kind = UserInput::Kind::Choose;
+    input.control = sheet->id;
+    input.code = static_cast<int>(  // the tab's place among the sheet's tabs
+        std::count_if(controls.begin(), described + 1, [&sheet](const ControlDescription& c) {
+            return c.kind == ControlKind::Tab && sameName(c.parent, sheet->name);
+        }));
+    give(std::move(input));
+}
+
 ListPage HeadlessWindow::list(std::string_view control) const {
     const int id = idOf(control);
     std::lock_guard lock(desktop_->mutex_);

@@ -39,6 +39,8 @@ public:
     void activate();
     // Clicks row `row` (1-based) of a list.
     void choose(std::string_view list, int row);
+    // Clicks a tab (by its name) on its sheet.
+    void chooseTab(std::string_view tab);
     // The user drags the window's inside to `width` x `height` dialog units.
     void resize(int width, int height);
 

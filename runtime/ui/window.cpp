@@ -1,6 +1,7 @@
 #include "runtime/ui/window.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -82,6 +83,11 @@ Window::Window(WindowDescription description) : description_(std::move(descripti
         state.at = control.at;
         states_.push_back(std::move(state));
     }
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        if (description_.controls[i].kind == ControlKind::Sheet && !tabsOf(i).empty()) {
+            states_[i].value = "1";  // a sheet opens on its first tab
+        }
+    }
     width_ = description_.at.width;
     height_ = description_.at.height;
     restoreBackground_.resize(states_.size());
@@ -95,7 +101,7 @@ Window::Window(WindowDescription description) : description_(std::move(descripti
     registerWindow(input_);
     open_ = true;
     for (std::size_t i = 0; i < states_.size(); ++i) {
-        if (focusable(i)) {
+        if (focusable(i) && showingAt(i)) {
             focus_ = description_.controls[i].id;
             highlight(i, true);
             peer_->setFocus(focus_);
@@ -281,6 +287,8 @@ void Window::translate(const UserInput& input) {
                     moveFocus(input.control);
                 }
                 chooseRow(input.control, input.code);
+            } else if (described != nullptr && described->kind == ControlKind::Sheet) {
+                chooseTab(indexOf(input.control), input.code);
             }
             break;
         case Kind::Resized:
@@ -378,6 +386,7 @@ void Window::moveFocus(int control) {
     if (from < states_.size()) {
         highlight(from, false);
     }
+    bringIntoView(indexOf(control));
     focus_ = control;
     highlight(indexOf(control), true);
     if (peer_) {
@@ -391,7 +400,7 @@ void Window::focusNext() {
     const std::size_t from = indexOf(focus_);
     for (std::size_t step = 1; step <= count; ++step) {
         const std::size_t index = (from < count ? from + step : step - 1) % count;
-        if (focusable(index) && !description_.controls[index].skip) {
+        if (focusable(index) && !description_.controls[index].skip && showingAt(index)) {
             if (description_.controls[index].id != focus_) {
                 moveFocus(description_.controls[index].id);
             }
@@ -474,6 +483,11 @@ void Window::beep() {
 }
 
 void Window::key(int code) {
+    const auto* focused = describe(focus_);
+    const bool onList = focused != nullptr && focused->kind == ControlKind::List;
+    if (isListKey(code) && !onList) {
+        return;  // elsewhere the key edits the control's text
+    }
     if (alertKeys_.contains(code)) {
         pending_.push_back({Event{kEventAlertKey, focus_, code}});
         return;
@@ -481,7 +495,6 @@ void Window::key(int code) {
     if (listKey(code)) {
         return;
     }
-    const auto* focused = describe(focus_);
     const bool severalLines = focused != nullptr && focused->kind == ControlKind::Text;
     if (code == kKeyTab || (code == kKeyEnter && !severalLines)) {
         focusNext();  // Enter moves on like Tab, except in a text of several lines
@@ -553,6 +566,124 @@ void Window::showList(int control, ListPage page) {
     shown = std::move(page);
     if (peer_) {
         peer_->showList(control, shown);
+    }
+}
+
+// The control that holds the control at `index` (its tab, group, option or sheet); past the end
+// for none.
+std::size_t Window::holderOf(std::size_t index) const {
+    const std::string& parent = description_.controls[index].parent;
+    if (parent.empty()) {
+        return states_.size();
+    }
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        if (i != index && text::compareNoCase(description_.controls[i].name, parent) == 0) {
+            return i;
+        }
+    }
+    return states_.size();
+}
+
+// A sheet's tabs in the order the user sees them.
+std::vector<std::size_t> Window::tabsOf(std::size_t sheet) const {
+    std::vector<std::size_t> tabs;
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        if (description_.controls[i].kind == ControlKind::Tab && holderOf(i) == sheet) {
+            tabs.push_back(i);
+        }
+    }
+    return tabs;
+}
+
+std::size_t Window::chosenTabIndex(std::size_t sheet) const {
+    const std::vector<std::size_t> tabs = tabsOf(sheet);
+    const auto chosen = std::strtoul(states_[sheet].value.c_str(), nullptr, 10);
+    return chosen >= 1 && chosen <= tabs.size() ? tabs[chosen - 1] : states_.size();
+}
+
+int Window::chosenTab(int sheet) const {
+    const std::size_t index = indexOf(sheet);
+    if (index >= states_.size()) {
+        return 0;
+    }
+    const std::size_t tab = chosenTabIndex(index);
+    return tab < states_.size() ? description_.controls[tab].id : 0;
+}
+
+// Whether the control at `index` is on the tab at `tab`, however deep.
+bool Window::onTab(std::size_t index, std::size_t tab) const {
+    std::size_t at = index;
+    for (std::size_t depth = 0; at < states_.size() && depth < states_.size(); ++depth) {
+        if (at == tab) {
+            return true;
+        }
+        at = holderOf(at);
+    }
+    return false;
+}
+
+bool Window::showingAt(std::size_t index) const {
+    std::size_t at = index;
+    for (std::size_t depth = 0; at < states_.size() && depth < states_.size(); ++depth) {
+        if (states_[at].hidden) {
+            return false;
+        }
+        const std::size_t holder = holderOf(at);
+        if (description_.controls[at].kind == ControlKind::Tab && holder < states_.size() &&
+            chosenTabIndex(holder) != at) {
+            return false;
+        }
+        at = holder;
+    }
+    return true;
+}
+
+bool Window::showing(int control) const {
+    const std::size_t index = indexOf(control);
+    return index < states_.size() && showingAt(index);
+}
+
+// The user chose tab `number` of a sheet. A focus left on the page that went out of view goes
+// to the new page's first control, as the screen moves it.
+void Window::chooseTab(std::size_t sheet, int number) {
+    const std::vector<std::size_t> tabs = tabsOf(sheet);
+    if (number < 1 || static_cast<std::size_t>(number) > tabs.size()) {
+        return;
+    }
+    const std::size_t tab = tabs[static_cast<std::size_t>(number - 1)];
+    const std::size_t previous = chosenTabIndex(sheet);
+    if (tab == previous || states_[tab].hidden || states_[tab].disabled) {
+        return;
+    }
+    const bool focusLeft = previous < states_.size() && onTab(indexOf(focus_), previous);
+    states_[sheet].value = std::to_string(number);
+    changed(sheet);
+    post(kEventNewSelection, description_.controls[sheet].id);
+    if (!focusLeft) {
+        return;
+    }
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        if (onTab(i, tab) && focusable(i) && showingAt(i)) {
+            moveFocus(description_.controls[i].id);
+            return;
+        }
+    }
+}
+
+// Every tab that holds the control becomes the one its sheet shows.
+void Window::bringIntoView(std::size_t index) {
+    std::size_t at = index;
+    for (std::size_t depth = 0; at < states_.size() && depth < states_.size(); ++depth) {
+        const std::size_t holder = holderOf(at);
+        if (description_.controls[at].kind == ControlKind::Tab && holder < states_.size() &&
+            chosenTabIndex(holder) != at) {
+            const auto tabs = tabsOf(holder);
+            const auto place = std::find(tabs.begin(), tabs.end(), at) - tabs.begin();
+            states_[holder].value = std::to_string(place + 1);
+            changed(holder);
+            post(kEventNewSelection, description_.controls[holder].id);
+        }
+        at = holder;
     }
 }
 

@@ -67,6 +67,13 @@ public:
     void showList(int control, ListPage page);
     const ListPage& list(int control) const;
     int selectedRow(int control) const { return list(control).selected; }
+    // Sheets: the tab shown, as the Tab control's number (0 for a sheet without tabs). A sheet's
+    // value is that tab's place among its tabs, from 1. When the user chooses another tab, or the
+    // focus moves to a control on one, the sheet gets the new-selection event.
+    int chosenTab(int sheet) const;
+    // Whether the control is on the screen: neither it nor what holds it is hidden, and each tab
+    // holding it is the one its sheet shows.
+    bool showing(int control) const;
 
     // Properties.
     const ControlState& state(int control) const;
@@ -115,6 +122,13 @@ private:
     void key(int code);
     bool listKey(int key);
     void chooseRow(int control, int row);
+    std::size_t holderOf(std::size_t index) const;
+    std::vector<std::size_t> tabsOf(std::size_t sheet) const;
+    std::size_t chosenTabIndex(std::size_t sheet) const;
+    bool onTab(std::size_t index, std::size_t tab) const;
+    bool showingAt(std::size_t index) const;
+    void chooseTab(std::size_t sheet, int number);
+    void bringIntoView(std::size_t index);
 
     WindowDescription description_;
     std::vector<ControlState> states_;

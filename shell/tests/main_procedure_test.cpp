@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -139,6 +141,65 @@ TEST_F(MainProcedureTest, EachVersionCommandOpensItsOwnListOfTheVersions) {
     endProgram(frame);  // closes down the other one first
     EXPECT_EQ(desktop->openCount("Browse the Version File"), 0u);
     EXPECT_EQ(findProcedure("Version"), nullptr);  // the program's table is emptied at the end
+}
+
+TEST_F(MainProcedureTest, TheVersionAndHelpWindowsGrowTheirContentsWithTheWindow) {
+    auto frame = startProgram();
+    GlobalValues::values().CLAVEAYUDA = "general";
+    ErrorManager errors(folder.path());
+    struct Case {
+        const char* title;
+        std::function<void()> start;
+        const char* content;
+        int width;  // twice the size the window opens with
+        int height;
+        Rect grown;  // where the content is then
+    };
+    const Case cases[] = {
+        {"Browse the Version File",
+         [&frame] { frame.press("?Version"); },
+         "?Browse:1",
+         320,
+         300,
+         {20, 40, 280, 200}},
+        {"Ayuda",
+         [&errors] { ASSERT_EQ(startHelpWindow(errors), Level::Done); },
+         "?AYU:AYUDA",
+         600,
+         400,
+         {8, 8, 584, 384}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        c.start();
+        desktop->settle();
+        auto window = desktop->window(c.title);
+        window.resize(c.width, c.height);
+        EXPECT_EQ(window.state(c.content).at, c.grown);
+        // Never smaller than it opened.
+        EXPECT_EQ(window.sizeLimits(), (std::array<int, 4>{c.width / 2, c.height / 2, 0, 0}));
+        window.close();
+    }
+    endProgram(frame);
+}
+
+// What a person needs to know of the keys the screen gives the lists and the forms.
+TEST(UserManualTest, TellsTheListKeysTheDittoKeyAndTheOrderTabs) {
+    const std::string manual =
+        fileText(std::filesystem::path(ZEV_SOURCE_DIR) / "shell" / "manual" / "index.html");
+    const auto section = [&manual](const std::string& id) {
+        const auto start = manual.find("<section id=\"" + id + "\">");
+        return start == std::string::npos
+                   ? std::string()
+                   : manual.substr(start, manual.find("</section>", start) - start);
+    };
+    const std::string lists = section("listas");
+    for (const char* told :
+         {"<b>Insert</b>", "<b>Supr</b>", "<b>Ctrl+Enter</b>", "<b>Shift+Enter</b>", "pestaña"}) {
+        EXPECT_NE(lists.find(told), std::string::npos) << told;
+    }
+    EXPECT_NE(section("teclado").find("<b>Ctrl+'</b>"), std::string::npos);
+    EXPECT_NE(manual.find("href=\"#listas\""), std::string::npos);
 }
 
 TEST(AttachmentUploadTest, RunsTheProgramInTheAttachmentFolderAndKeepsTheCurrentFolder) {

@@ -15,7 +15,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <cstdio>
 
@@ -310,6 +312,56 @@ TEST_F(FormTest, PositionsAreDialogUnitsOfTheWindowWhateverHoldsTheControl) {
             [&] { return QRect(widget.mapTo(&body, QPoint()), widget.size()) == expected; }));
     }
     EXPECT_NE(find<QWidget>("?EMP:MONTO").parentWidget(), &body);  // on its tab's page
+}
+
+TEST_F(FormTest, AChosenTabReachesTheProcedureAndAListReadsAsItsTab) {
+    WindowDescription form;
+    form.title = "Empresa";
+    form.procedure = "Empresa";
+    form.controls = {
+        control("?EMP:NOMBRE", ControlKind::Entry, "", "EMP:NOMBRE", "@s30"),
+        control("?Hoja", ControlKind::Sheet),
+        control("?General", ControlKind::Tab, "General"),
+        control("?EMP:MONTO", ControlKind::Entry, "", "EMP:MONTO", "@n12.2"),
+        control("?Cuentas", ControlKind::Tab, "&Cuentas Bancarias"),
+        control("?Lista", ControlKind::List),
+        control("?Aceptar", ControlKind::Button, "&Aceptar"),
+    };
+    form.controls[0].at = {4, 4, 100, 12};
+    form.controls[1].at = {4, 20, 200, 80};
+    form.controls[2].parent = form.controls[4].parent = "?Hoja";
+    form.controls[3].at = {30, 40, 60, 12};
+    form.controls[3].parent = "?General";
+    form.controls[5].at = {10, 36, 180, 50};
+    form.controls[5].parent = "?Cuentas";
+    form.controls[5].columns = {{"Banco", 0, false}};
+    form.controls[6].at = {4, 104, 50, 14};
+    onEvent = [this](Window& window, const Event& e) {
+        if (e.code == kEventNewSelection && e.control == window.control("?Hoja")) {
+            company.note("tab=" + window.describe(window.chosenTab(e.control))->name);
+        }
+        if (e.code == kEventAccepted && e.control == window.control("?Aceptar")) {
+            window.select(window.control("?EMP:MONTO"));  // on the tab out of view
+        }
+    };
+    openCompany(form);
+    auto& sheet = find<QTabWidget>("?Hoja");
+    EXPECT_EQ(find<QTableView>("?Lista").accessibleName(), "Cuentas Bancarias");
+
+    QTest::mouseClick(sheet.tabBar(), Qt::LeftButton, Qt::NoModifier,
+                      sheet.tabBar()->tabRect(1).center());
+    ASSERT_TRUE(eventually([&] { return company.saw("2:?Hoja"); }));
+    EXPECT_EQ(lastNote(), "tab=?Cuentas");
+    EXPECT_EQ(sheet.currentIndex(), 1);
+
+    // The procedure gives the focus to a control on the other tab: the tab comes to the front.
+    QTest::mouseClick(&find<QPushButton>("?Aceptar"), Qt::LeftButton);
+    ASSERT_TRUE(eventually([&] { return lastNote() == "tab=?General"; }));
+    EXPECT_TRUE(eventually([&] {
+        return sheet.currentIndex() == 0 &&
+               QApplication::focusWidget() == &find<QLineEdit>("?EMP:MONTO");
+    }));
+    EXPECT_EQ(company.count("2:?Hoja"), 2u);
 }
 
 TEST_F(FormTest, AControlTheProcedureMovesGoesWhereToldAndTheWindowScrollsToIt) {

@@ -47,9 +47,11 @@ WindowDescription clientsWindow() {
     list.at = {4, 20, 200, 60};
     list.columns = {{"Código", 30, true}, {"Nombre", 0, false}};
     window.controls = {control("?Buscar", ControlKind::Button, "&Buscar"), list,
-                       control("?Aceptar", ControlKind::Button, "&Aceptar")};
+                       control("?Aceptar", ControlKind::Button, "&Aceptar"),
+                       control("?Filtro", ControlKind::Entry)};
     window.controls[0].at = {4, 4, 50, 14};
     window.controls[2].at = {4, 84, 50, 14};
+    window.controls[3].at = {60, 84, 80, 12};
     return window;
 }
 
@@ -214,13 +216,14 @@ TEST_F(ListTest, KeysGoToTheWindowWhichMovesTheSelectionOrAsksForMoreRows) {
 TEST_F(ListTest, TypedCharactersBackspaceAndTheMenuReachTheWindow) {
     onEvent = [this](Window& window, const Event& e) {
         if (e.code == kEventOpenWindow) {
-            for (const int key :
-                 {int{'a'}, 0xF1 /* ñ */, int{kKeyBackspace}, int{kKeyContextMenu}}) {
+            for (const int key : {kKeyCharacter + 'a', kKeyCharacter + 0xF1 /* ñ */,
+                                  int{kKeyBackspace}, int{kKeyContextMenu}}) {
                 window.addAlertKey(key);
             }
         }
-        if (e.code == kEventAlertKey) {
-            clients.note("key=" + std::to_string(e.key));
+        if (e.code == kEventAlertKey) {  // characters as their codes
+            clients.note("key=" +
+                         std::to_string(e.key >= kKeyCharacter ? e.key - kKeyCharacter : e.key));
         }
     };
     QTableView& view = openClients();
@@ -237,6 +240,60 @@ TEST_F(ListTest, TypedCharactersBackspaceAndTheMenuReachTheWindow) {
     QApplication::sendEvent(view.viewport(), &menu);
     EXPECT_TRUE(eventually([&] { return lastNote() == "key=93"; }));
     EXPECT_EQ(shownSelection(view), 2);  // none of them moved the selection
+}
+
+// Insert, Delete, Ctrl+Enter and Shift+Enter are the list's own: they reach the window from the
+// list and edit the text of an entry. Ctrl+' is the ditto key wherever the focus is. A character
+// typed on the list is no key, even where its code is one ('.' and Delete).
+TEST_F(ListTest, AListsKeysComeFromTheListAndTheDittoKeyFromAnyControl) {
+    onEvent = [this](Window& window, const Event& e) {
+        if (e.code == kEventOpenWindow) {
+            for (const int key : {int{kKeyInsert}, int{kKeyDelete}, int{kKeyCtrlEnter},
+                                  int{kKeyShiftEnter}, int{kKeyDitto}, kKeyCharacter + '.'}) {
+                window.addAlertKey(key);
+            }
+        }
+        if (e.code == kEventAlertKey) {
+            clients.note(window.describe(e.control)->name + "/" + std::to_string(e.key));
+        }
+    };
+    QTableView& view = openClients();
+    focus(view);
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int code;
+    };
+    const Step steps[] = {
+        {Qt::Key_Insert, Qt::NoModifier, kKeyInsert},
+        {Qt::Key_Delete, Qt::NoModifier, kKeyDelete},
+        {Qt::Key_Return, Qt::ControlModifier, kKeyCtrlEnter},
+        {Qt::Key_Return, Qt::ShiftModifier, kKeyShiftEnter},
+        {Qt::Key_Apostrophe, Qt::ControlModifier, kKeyDitto},
+        {Qt::Key_Period, Qt::NoModifier, kKeyCharacter + '.'},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.code);
+        QTest::keyClick(&view, step.key, step.modifiers);
+        EXPECT_TRUE(
+            eventually([&] { return lastNote() == "?Lista/" + std::to_string(step.code); }));
+    }
+    EXPECT_EQ(shownSelection(view), 2);
+
+    auto& entry = *subWindow("Clientes")->findChild<QLineEdit*>("?Filtro");
+    QTest::mouseClick(&entry, Qt::LeftButton);
+    ASSERT_TRUE(eventually([&] { return clients.saw("257:?Filtro"); }));
+    QTest::keyClicks(&entry, "abc");
+    QTest::keyClick(&entry, Qt::Key_Home);
+    QTest::keyClick(&entry, Qt::Key_Delete);
+    QTest::keyClick(&entry, Qt::Key_Insert);
+    QTest::keyClick(&entry, Qt::Key_Apostrophe, Qt::ControlModifier);
+    EXPECT_TRUE(eventually([&] { return lastNote() == "?Filtro/584"; }));
+    const auto notes = clients.notes();
+    EXPECT_EQ(std::count_if(notes.begin(), notes.end(),
+                            [](const std::string& note) { return note.rfind("?Filtro", 0) == 0; }),
+              1);
+    EXPECT_EQ(entry.text(), "bc");
 }
 
 TEST_F(ListTest, DoubleClickAcceptsTheListAfterTheProcedureRepaintedTheChosenRow) {

@@ -297,6 +297,85 @@ TEST_F(WindowTest, AlertKeysArriveWithTheFocusedControl) {
     EXPECT_EQ(procedure.take(), (std::vector<std::string>{"15:?WT:MONTO/584"}));
 }
 
+// A list on one tab of a sheet, an entry on the other, an entry and a button outside the sheet.
+WindowDescription sheetWindow() {
+    WindowDescription w;
+    w.title = "Hojas";
+    w.procedure = "Hojas";
+    w.controls = {
+        control("?WT:NOMBRE", ControlKind::Entry, "WT:NOMBRE", "@s20"),
+        control("?Hoja", ControlKind::Sheet),
+        control("?General", ControlKind::Tab),
+        control("?WT:MONTO", ControlKind::Entry, "WT:MONTO", "@n10.2"),
+        control("?Cuentas", ControlKind::Tab),
+        control("?Lista", ControlKind::List),
+        control("?Oculta", ControlKind::Tab),
+        control("?OK", ControlKind::Button),
+    };
+    for (const std::size_t tab : {2u, 4u, 6u}) {
+        w.controls[tab].parent = "?Hoja";
+    }
+    w.controls[3].parent = "?General";
+    w.controls[5].parent = "?Cuentas";
+    w.controls[6].hidden = true;
+    return w;
+}
+
+TEST_F(WindowTest, AChosenTabReachesTheProcedureAndTheFocusStaysOnWhatIsShown) {
+    auto& procedure = newProcedure();
+    procedure.onEvent = [&procedure](Window& window, const Event& e) {
+        if (e.code == kEventNewSelection && e.control == window.control("?Hoja")) {
+            const auto* tab = window.describe(window.chosenTab(e.control));
+            std::lock_guard lock(procedure.mutex);
+            procedure.events.push_back("tab " + (tab != nullptr ? tab->name : "none"));
+        }
+    };
+    auto window = start(procedure, sheetWindow());
+    EXPECT_EQ(window.shown("?Hoja"), "1");
+    window.focus("?WT:MONTO");
+    procedure.take();
+
+    window.chooseTab("?Cuentas");  // the focus leaves the page that went out of view
+    EXPECT_EQ(procedure.take(),
+              (std::vector<std::string>{"2:?Hoja", "tab ?Cuentas", "257:?Lista"}));
+    EXPECT_EQ(window.shown("?Hoja"), "2");
+    EXPECT_EQ(window.focused(), "?Lista");
+    window.chooseTab("?Cuentas");  // the tab shown already
+    window.chooseTab("?Oculta");   // a hidden tab cannot be chosen
+    EXPECT_TRUE(procedure.take().empty());
+
+    window.focus("?WT:NOMBRE");  // off the sheet: the tab stays
+    window.pressKey(kKeyTab);    // Tab passes the control on the tab out of view
+    EXPECT_EQ(window.focused(), "?Lista");
+    procedure.take();
+    window.focus("?WT:MONTO");  // a control on another tab brings its tab to the front
+    EXPECT_EQ(procedure.take(),
+              (std::vector<std::string>{"2:?Hoja", "tab ?General", "257:?WT:MONTO"}));
+    EXPECT_EQ(window.shown("?Hoja"), "1");
+}
+
+TEST_F(WindowTest, AListsKeysReachTheWindowOnlyWhileTheListHasTheFocus) {
+    auto& procedure = newProcedure();
+    procedure.onEvent = [](Window& window, const Event& e) {
+        if (e.code == kEventOpenWindow) {
+            for (const int key : {kKeyInsert, kKeyDelete, kKeyCtrlEnter, kKeyShiftEnter}) {
+                window.addAlertKey(key);
+            }
+        }
+    };
+    auto window = start(procedure, sheetWindow());
+    for (const int key : {kKeyInsert, kKeyDelete, kKeyCtrlEnter, kKeyShiftEnter}) {
+        window.focus("?WT:NOMBRE");
+        procedure.take();
+        window.pressKey(key);  // in an entry the key edits its text
+        EXPECT_TRUE(procedure.take().empty()) << key;
+        window.focus("?Lista");
+        procedure.take();
+        window.pressKey(key);
+        EXPECT_EQ(procedure.take(), std::vector<std::string>{"15:?Lista/" + std::to_string(key)});
+    }
+}
+
 TEST_F(WindowTest, ValidationAcceptsEachValueControlThenCompletesOrStopsAtABlankRequired) {
     for (const bool nameGiven : {true, false}) {
         auto& procedure = newProcedure();
