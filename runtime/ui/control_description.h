@@ -70,6 +70,7 @@ struct ControlDescription {
     bool disabled = false;
     bool readOnly = false;
     bool required = false;  // validation refuses the control while it is blank
+    bool password = false;  // an entry that hides the characters typed into it
     bool skip = false;      // Tab passes it by
     int fontWeight = 400;   // 700 is bold
     std::optional<Rgb> background;

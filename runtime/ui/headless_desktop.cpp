@@ -240,7 +240,12 @@ const std::string& HeadlessWindow::title() const {
 }
 
 std::string HeadlessWindow::shown(std::string_view control) const {
-    return state(control).value;
+    const std::string value = state(control).value;
+    const int id = idOf(control);
+    const auto& controls = screen_->description.controls;
+    const bool hidesTyping = std::any_of(controls.begin(), controls.end(),
+                                         [id](const auto& c) { return c.id == id && c.password; });
+    return hidesTyping ? std::string(text::charCount(value), '*') : value;
 }
 
 ControlState HeadlessWindow::state(std::string_view control) const {

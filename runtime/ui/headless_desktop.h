@@ -43,7 +43,8 @@ public:
     void resize(int width, int height);
 
     const std::string& title() const;
-    // What the control shows (ControlState::value) and its other properties.
+    // What the control shows (ControlState::value; a password entry one "*" for each character
+    // it holds) and its other properties.
     std::string shown(std::string_view control) const;
     ControlState state(std::string_view control) const;
     // The name of the control with the focus, empty for none.
