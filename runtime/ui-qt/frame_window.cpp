@@ -155,6 +155,10 @@ void FrameWindow::setSizeLimits(const SizeLimits& limits) {
     limitSize(window_, *area_, DialogUnits(QApplication::font()), limits);
 }
 
+FontMeasure FrameWindow::measure() const {
+    return DialogUnits(QApplication::font()).measure();
+}
+
 bool FrameWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == area_->viewport() && event->type() == QEvent::Resize) {
         paintBackground();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "runtime/ui/control_state.h"
+#include "runtime/ui/font_measure.h"
 #include "runtime/ui/user_input.h"
 #include "runtime/ui/window_description.h"
 
@@ -36,6 +37,8 @@ public:
     virtual void showList(int control, const ListPage& page);
     // What the user may make of the window's inside.
     virtual void setSizeLimits(const SizeLimits& limits) = 0;
+    // The font the window counts its dialog units in.
+    virtual FontMeasure measure() const = 0;
     // Closes the window for good; `this` is deleted with its top widget.
     void dispose();
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/ui/control_state.h"
+#include "runtime/ui/font_measure.h"
 #include "runtime/ui/user_input.h"
 #include "runtime/ui/window_description.h"
 
@@ -37,6 +38,8 @@ public:
     // The smallest and largest size the user may give the window's inside, in dialog units;
     // 0 leaves a side free.
     virtual void setSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) = 0;
+    // The measure of the font the window counts its dialog units in. It may wait for the screen.
+    virtual FontMeasure measure() = 0;
 };
 
 struct FileFilter {

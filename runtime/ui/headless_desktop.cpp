@@ -41,8 +41,9 @@ namespace {
 // Keeps the screen of one window up to date; runs on the window's procedure thread.
 class HeadlessPeer : public WindowPeer {
 public:
-    HeadlessPeer(std::mutex& mutex, std::shared_ptr<HeadlessWindow::Screen> screen)
-        : mutex_(mutex), screen_(std::move(screen)) {}
+    HeadlessPeer(std::mutex& mutex, std::shared_ptr<HeadlessWindow::Screen> screen,
+                 FontMeasure measure)
+        : mutex_(mutex), screen_(std::move(screen)), measure_(measure) {}
     ~HeadlessPeer() override {
         std::lock_guard lock(mutex_);
         screen_->open = false;
@@ -87,6 +88,7 @@ public:
         std::lock_guard lock(mutex_);
         screen_->sizeLimits = {minWidth, minHeight, maxWidth, maxHeight};
     }
+    FontMeasure measure() override { return measure_; }
 
 private:
     static void toggle(std::set<int>& set, int id, bool in) {
@@ -99,6 +101,7 @@ private:
 
     std::mutex& mutex_;
     std::shared_ptr<HeadlessWindow::Screen> screen_;
+    FontMeasure measure_;
 };
 
 int findMenuItem(const std::vector<MenuItem>& items, std::string_view name) {
@@ -509,7 +512,7 @@ std::unique_ptr<WindowPeer> HeadlessDesktop::open(const WindowDescription& descr
     }
     std::lock_guard lock(mutex_);
     screens_.push_back(screen);
-    return std::make_unique<HeadlessPeer>(mutex_, std::move(screen));
+    return std::make_unique<HeadlessPeer>(mutex_, std::move(screen), fontMeasure_);
 }
 
 std::optional<std::string> HeadlessDesktop::askFileName(const FileDialogRequest& request) {
@@ -536,6 +539,11 @@ bool HeadlessDesktop::askPrinterSetup() {
 
 std::optional<FontChoice> HeadlessDesktop::askFont(const FontChoice& initial) {
     return initial;
+}
+
+void HeadlessDesktop::setFontMeasure(FontMeasure measure) {
+    std::lock_guard lock(mutex_);
+    fontMeasure_ = measure;
 }
 
 void HeadlessDesktop::answerNextPopup(std::string itemName) {

@@ -111,6 +111,10 @@ public:
     void answerNextPopup(std::string itemName);
     std::vector<std::vector<MenuItem>> popupsShown() const;
 
+    // The measure of the font that windows opened from now on count their dialog units in; by
+    // default one unit is one pixel each way.
+    void setFontMeasure(FontMeasure measure);
+
     // Sends close-down to every window, answers waiting messages with their default buttons and
     // waits for every procedure thread to end.
     void shutDown();
@@ -147,6 +151,7 @@ private:
     std::vector<std::string> documents_;
     std::deque<std::string> popupAnswers_;
     std::vector<std::vector<MenuItem>> popups_;
+    FontMeasure fontMeasure_;
     bool shuttingDown_ = false;
     std::shared_ptr<Desktop> previousDesktop_;
     std::shared_ptr<MessageBoxes> previousBoxes_;

@@ -76,10 +76,18 @@ public:
     void setFontWeight(int control, int weight);
     void setBackground(int control, std::optional<Rgb> background);
     void setText(int control, std::string text);
-    // What a control bound to no variable shows.
+    // What a control bound to no variable shows. An image control's value (or, while it has
+    // none, its text) names its image: a file by its path, one relative to the thread's current
+    // folder made absolute, since the screen does not know that folder; or, when no such file
+    // is there, one of the program's own images by its name.
     void setValue(int control, std::string value);
     void setChoices(int control, std::vector<std::string> choices);
     void setGeometry(int control, Rect at);
+    // The natural size of the image file an image control shows, in this window's dialog units,
+    // read from the file's header: known without drawing it. nullopt when the control shows no
+    // file, when the file is missing or no image, and for the program's own images, which are
+    // drawings that take the size they are given.
+    std::optional<Size> imageSize(int control);
     // The window's inside in dialog units: the description's size until the user resizes it.
     int width() const { return width_; }
     int height() const { return height_; }
@@ -115,6 +123,8 @@ private:
     void key(int code);
     bool listKey(int key);
     void chooseRow(int control, int row);
+    std::string imageName(std::size_t index, std::string name) const;
+    FontMeasure fontMeasure();
 
     WindowDescription description_;
     std::vector<ControlState> states_;
@@ -139,6 +149,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::size_t validationCursor_ = 0;
+    std::optional<FontMeasure> fontMeasure_;
     bool open_ = false;
 };
 
