@@ -13,6 +13,7 @@
 #include "runtime/ui/user_input.h"
 #include "runtime/ui/window_description.h"
 
+class QTimer;
 class QWidget;
 
 namespace zev {
@@ -39,6 +40,8 @@ public:
     virtual void setSizeLimits(const SizeLimits& limits) = 0;
     // The font the window counts its dialog units in.
     virtual FontMeasure measure() const = 0;
+    // Ticks reach the window's input every `hundredths` of a second; 0 stops them.
+    void setTimer(int hundredths);
     // Closes the window for good; `this` is deleted with its top widget.
     void dispose();
 
@@ -54,6 +57,7 @@ protected:
 private:
     QWidget& top_;
     std::shared_ptr<WindowInput> input_;
+    QTimer* timer_ = nullptr;
     bool disposing_ = false;
 };
 

@@ -80,6 +80,10 @@ FontMeasure QueuedWindowPeer::measure() {
         FontMeasure{});
 }
 
+void QueuedWindowPeer::setTimer(int hundredths) {
+    queue([hundredths](QtWindow& window) { window.setTimer(hundredths); });
+}
+
 void QueuedWindowPeer::setSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) {
     queue([limits = SizeLimits{minWidth, minHeight, maxWidth, maxHeight}](QtWindow& window) {
         window.setSizeLimits(limits);

@@ -33,6 +33,7 @@ public:
     void setSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) override;
     // Waits for the GUI thread; once the screen is gone, one pixel to the unit.
     FontMeasure measure() override;
+    void setTimer(int hundredths) override;
 
 private:
     struct Slot;  // the window, once made; read and written on the GUI thread only

@@ -40,6 +40,8 @@ public:
     virtual void setSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) = 0;
     // The measure of the font the window counts its dialog units in. It may wait for the screen.
     virtual FontMeasure measure() = 0;
+    // Gives the window's input a tick every `hundredths` of a second (0 stops the ticks).
+    virtual void setTimer(int hundredths) = 0;
 };
 
 struct FileFilter {

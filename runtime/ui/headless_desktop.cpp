@@ -34,6 +34,7 @@ struct HeadlessWindow::Screen {
     int beeps = 0;
     std::array<int, 4> sizeLimits{};
     std::map<int, ListPage> lists;
+    int timer = 0;
 };
 
 namespace {
@@ -89,6 +90,10 @@ public:
         screen_->sizeLimits = {minWidth, minHeight, maxWidth, maxHeight};
     }
     FontMeasure measure() override { return measure_; }
+    void setTimer(int hundredths) override {
+        std::lock_guard lock(mutex_);
+        screen_->timer = hundredths;
+    }
 
 private:
     static void toggle(std::set<int>& set, int id, bool in) {
@@ -231,6 +236,20 @@ void HeadlessWindow::resize(int width, int height) {
     input.width = width;
     input.height = height;
     give(std::move(input));
+}
+
+void HeadlessWindow::tick() {
+    if (timer() == 0) {
+        throw std::logic_error("la ventana \"" + screen_->title + "\" no tiene un temporizador");
+    }
+    UserInput input;
+    input.kind = UserInput::Kind::Tick;
+    give(std::move(input));
+}
+
+int HeadlessWindow::timer() const {
+    std::lock_guard lock(desktop_->mutex_);
+    return screen_->timer;
 }
 
 std::array<int, 4> HeadlessWindow::sizeLimits() const {

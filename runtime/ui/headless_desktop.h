@@ -41,6 +41,8 @@ public:
     void choose(std::string_view list, int row);
     // The user drags the window's inside to `width` x `height` dialog units.
     void resize(int width, int height);
+    // The window's timer ticks once; a test error when the window has no timer running.
+    void tick();
 
     const std::string& title() const;
     // What the control shows (ControlState::value; a password entry one "*" for each character
@@ -60,6 +62,8 @@ public:
     std::vector<std::string> listColumn(std::string_view control, std::size_t column = 0) const;
     // The size limits the window set: min width, min height, max width, max height.
     std::array<int, 4> sizeLimits() const;
+    // The interval of the window's timer in hundredths of a second, 0 when it has none.
+    int timer() const;
 
 private:
     friend class HeadlessDesktop;

@@ -232,6 +232,17 @@ void Window::post(int code, int control) {
     pending_.push_back({Event{code, control, 0}});
 }
 
+void Window::setTimer(int hundredths) {
+    timer_ = hundredths > 0 ? hundredths : 0;
+    if (peer_) {
+        peer_->setTimer(timer_);
+    }
+}
+
+bool Window::inputWaiting() const {
+    return !pending_.empty() || input_->actionWaiting();
+}
+
 bool Window::staleFocusMove(const UserInput& input) const {
     const bool movesFocus =
         input.kind == UserInput::Kind::Focus ||
@@ -299,6 +310,13 @@ void Window::translate(const UserInput& input) {
             notification_ = input.text;
             notificationCode_ = input.code;
             post(kEventNotify);
+            break;
+        case Kind::Tick:
+            // Not one that was on its way when the timer stopped, nor one ahead of the person:
+            // what the user did meanwhile comes first, and the timer ticks again.
+            if (timer_ > 0 && !input_->actionWaiting()) {
+                post(kEventTimer);
+            }
             break;
     }
 }

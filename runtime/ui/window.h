@@ -47,6 +47,16 @@ public:
     void post(int code, int control = 0);
     // Where other threads post to this window.
     std::shared_ptr<WindowInput> input() const { return input_; }
+    // A timer event every `hundredths` of a second while the procedure waits for its events (0
+    // stops them). A tick that comes while the procedure works waits for it, alone: a slow tick
+    // delays the next one, ticks never pile up, and one is dropped when the user's action waits
+    // behind it.
+    void setTimer(int hundredths);
+    int timer() const { return timer_; }
+    // Whether something besides a tick waits for the procedure's next accept(): the user's
+    // actions, other threads' posts, events the window queued. Work done between ticks asks it to
+    // stop early, so that a Cancel or an Escape pressed meanwhile is handled at once.
+    bool inputWaiting() const;
     // The parameter of the last notification event.
     const std::string& notification() const { return notification_; }
     int notificationCode() const { return notificationCode_; }
@@ -139,6 +149,7 @@ private:
     std::string rejectReason_;
     std::string notification_;
     int notificationCode_ = 0;
+    int timer_ = 0;
     int focus_ = 0;
     unsigned selects_ = 0;
     // Focus moves the user made before the procedure last selected a control are stale: the
