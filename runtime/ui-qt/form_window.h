@@ -50,6 +50,8 @@ public:
     void arrange(StandardAction action) override;
     // A window that is not resizable keeps its size and ignores limits.
     void setSizeLimits(const SizeLimits& limits) override;
+    // Within the limits; a window that is not resizable keeps the new size.
+    void resizeInside(Size size) override;
     FontMeasure measure() const override { return units_.measure(); }
 
     // Shown at the size it opens with: from now on the user's new sizes are reported.

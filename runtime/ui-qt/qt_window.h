@@ -38,6 +38,8 @@ public:
     virtual void showList(int control, const ListPage& page);
     // What the user may make of the window's inside.
     virtual void setSizeLimits(const SizeLimits& limits) = 0;
+    // The procedure's new size for the window's inside, in dialog units.
+    virtual void resizeInside(Size size) = 0;
     // The font the window counts its dialog units in.
     virtual FontMeasure measure() const = 0;
     // Ticks reach the window's input every `hundredths` of a second; 0 stops them.

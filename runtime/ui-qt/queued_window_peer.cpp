@@ -80,6 +80,10 @@ FontMeasure QueuedWindowPeer::measure() {
         FontMeasure{});
 }
 
+void QueuedWindowPeer::resize(int width, int height) {
+    queue([size = Size{width, height}](QtWindow& window) { window.resizeInside(size); });
+}
+
 void QueuedWindowPeer::setTimer(int hundredths) {
     queue([hundredths](QtWindow& window) { window.setTimer(hundredths); });
 }

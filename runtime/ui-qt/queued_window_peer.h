@@ -34,6 +34,7 @@ public:
     // Waits for the GUI thread; once the screen is gone, one pixel to the unit.
     FontMeasure measure() override;
     void setTimer(int hundredths) override;
+    void resize(int width, int height) override;
 
 private:
     struct Slot;  // the window, once made; read and written on the GUI thread only

@@ -42,6 +42,9 @@ public:
     virtual FontMeasure measure() = 0;
     // Gives the window's input a tick every `hundredths` of a second (0 stops the ticks).
     virtual void setTimer(int hundredths) = 0;
+    // The procedure gives the window's inside this size in dialog units (within its limits, and
+    // whether or not the user may resize it). Not reported back as the user's resizing.
+    virtual void resize(int width, int height) = 0;
 };
 
 struct FileFilter {

@@ -35,6 +35,7 @@ struct HeadlessWindow::Screen {
     std::array<int, 4> sizeLimits{};
     std::map<int, ListPage> lists;
     int timer = 0;
+    Size size;
 };
 
 namespace {
@@ -93,6 +94,10 @@ public:
     void setTimer(int hundredths) override {
         std::lock_guard lock(mutex_);
         screen_->timer = hundredths;
+    }
+    void resize(int width, int height) override {
+        std::lock_guard lock(mutex_);
+        screen_->size = {width, height};
     }
 
 private:
@@ -231,6 +236,10 @@ std::vector<std::string> HeadlessWindow::listColumn(std::string_view control,
 }
 
 void HeadlessWindow::resize(int width, int height) {
+    {
+        std::lock_guard lock(desktop_->mutex_);
+        screen_->size = {width, height};
+    }
     UserInput input;
     input.kind = UserInput::Kind::Resized;
     input.width = width;
@@ -245,6 +254,11 @@ void HeadlessWindow::tick() {
     UserInput input;
     input.kind = UserInput::Kind::Tick;
     give(std::move(input));
+}
+
+Size HeadlessWindow::size() const {
+    std::lock_guard lock(desktop_->mutex_);
+    return screen_->size;
 }
 
 int HeadlessWindow::timer() const {
@@ -526,6 +540,7 @@ std::unique_ptr<WindowPeer> HeadlessDesktop::open(const WindowDescription& descr
     screen->description = description;
     screen->title = description.title;
     screen->input = std::move(input);
+    screen->size = {description.at.width, description.at.height};
     for (std::size_t i = 0; i < states.size() && i < description.controls.size(); ++i) {
         screen->states[description.controls[i].id] = states[i];
     }

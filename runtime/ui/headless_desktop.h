@@ -64,6 +64,9 @@ public:
     std::array<int, 4> sizeLimits() const;
     // The interval of the window's timer in hundredths of a second, 0 when it has none.
     int timer() const;
+    // The window's inside in dialog units, as it opened, the user resized it or its procedure
+    // set it.
+    Size size() const;
 
 private:
     friend class HeadlessDesktop;

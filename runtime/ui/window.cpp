@@ -711,6 +711,14 @@ FontMeasure Window::fontMeasure() {
     return fontMeasure_.value_or(FontMeasure{});
 }
 
+void Window::setSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    if (peer_) {
+        peer_->resize(width, height);
+    }
+}
+
 void Window::setSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) {
     if (peer_) {
         peer_->setSizeLimits(minWidth, minHeight, maxWidth, maxHeight);

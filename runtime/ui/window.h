@@ -98,9 +98,13 @@ public:
     // file, when the file is missing or no image, and for the program's own images, which are
     // drawings that take the size they are given.
     std::optional<Size> imageSize(int control);
-    // The window's inside in dialog units: the description's size until the user resizes it.
+    // The window's inside in dialog units: the description's size until the user or the
+    // procedure resizes it.
     int width() const { return width_; }
     int height() const { return height_; }
+    // Gives the window's inside a new size, as a window that shows or hides a panel does; the
+    // procedure gets no sized event for it.
+    void setSize(int width, int height);
     // 0 leaves a side free.
     void setSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight);
     void setTitle(std::string title);
