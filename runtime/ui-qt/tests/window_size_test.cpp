@@ -237,15 +237,19 @@ TEST_F(WindowSizeTest, TheProcedureGivesItsWindowANewSizeInsideTheFrameOrOnItsOw
         WindowDescription described = companyForm();
         described.resizable = c.resizable;
         form.start(described);
-        QWidget* top = nullptr;
-        ASSERT_TRUE(eventually([&] {
-            QMdiSubWindow* sub = subWindow("Empresa ancha");
-            for (QWidget* own : shownTopLevels<QWidget>()) {
-                top = own->windowTitle() == "Empresa ancha" ? own : top;
+        const auto shown = [&c]() -> QWidget* {
+            if (c.insideFrame) {
+                return subWindow("Empresa ancha");
             }
-            top = c.insideFrame ? sub : top;
-            return top != nullptr;
-        }));
+            for (QWidget* own : shownTopLevels<QWidget>()) {
+                if (own->windowTitle() == "Empresa ancha") {
+                    return own;
+                }
+            }
+            return nullptr;
+        };
+        ASSERT_TRUE(eventually([&] { return shown() != nullptr; }));
+        QWidget* top = shown();
         QScrollArea& inside = *top->findChild<QScrollArea*>();
         const DialogUnits units(inside.widget()->font());
         EXPECT_EQ(inside.size(), pixels(units, 240, 130));
@@ -258,7 +262,7 @@ TEST_F(WindowSizeTest, TheProcedureGivesItsWindowANewSizeInsideTheFrameOrOnItsOw
         QTest::qWait(20);
         EXPECT_EQ(form.count("562"), c.resizable ? 1u : 0u);
         top->close();
-        EXPECT_TRUE(eventually([&] { return form.saw("513"); }));
+        EXPECT_TRUE(eventually([&] { return form.saw("513") && shown() == nullptr; }));
     }
 }
 
