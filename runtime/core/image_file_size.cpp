@@ -308,6 +308,11 @@ std::optional<PixelSize> svgDocumentSize(std::string_view document) {
     return box ? roundedPositive(box->first, box->second) : std::nullopt;
 }
 
+std::optional<PixelSize> svgFileSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return in ? svgDocumentSize(readHead(in, kSvgHeadBytes)) : std::nullopt;
+}
+
 std::optional<PixelSize> imageFileSize(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {

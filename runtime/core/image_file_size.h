@@ -27,5 +27,7 @@ std::optional<PixelSize> imageFileSize(const std::filesystem::path& file);
 // The size an SVG document's root element gives; nullopt when there is no root element or it
 // gives no positive size.
 std::optional<PixelSize> svgDocumentSize(std::string_view document);
+// The same for a file: nullopt also when it is missing, unreadable or another kind of image.
+std::optional<PixelSize> svgFileSize(const std::filesystem::path& file);
 
 }  // namespace zev

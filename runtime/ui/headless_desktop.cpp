@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "runtime/core/image_file_size.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/ui_activity.h"
 
@@ -599,6 +600,67 @@ int HeadlessDesktop::askPopup(const std::vector<MenuItem>& items) {
     const std::string name = popupAnswers_.front();
     popupAnswers_.pop_front();
     return name.empty() ? 0 : findMenuItem(items, name);
+}
+
+void HeadlessDesktop::setDefaultPrinter(bool present) {
+    std::lock_guard lock(mutex_);
+    defaultPrinter_ = present;
+}
+
+void HeadlessDesktop::answerNextPreview(bool print) {
+    std::lock_guard lock(mutex_);
+    previewAnswers_.push_back(print);
+}
+
+std::vector<PagePreview> HeadlessDesktop::previews() const {
+    std::lock_guard lock(mutex_);
+    return previews_;
+}
+
+void HeadlessDesktop::answerNextPrint(bool printed) {
+    std::lock_guard lock(mutex_);
+    printAnswers_.push_back(printed);
+}
+
+std::vector<PrintJob> HeadlessDesktop::printed() const {
+    std::lock_guard lock(mutex_);
+    return printed_;
+}
+
+bool HeadlessDesktop::hasDefaultPrinter() {
+    std::lock_guard lock(mutex_);
+    return defaultPrinter_;
+}
+
+bool HeadlessDesktop::previewPages(const PagePreview& preview) {
+    if (preview.pages.empty()) {
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    previews_.push_back(preview);
+    if (previewAnswers_.empty()) {
+        return false;
+    }
+    const bool print = previewAnswers_.front();
+    previewAnswers_.pop_front();
+    return print;
+}
+
+bool HeadlessDesktop::printPages(const PrintJob& job) {
+    const bool drawings =
+        !job.pages.empty() && job.copies > 0 &&
+        std::all_of(job.pages.begin(), job.pages.end(),
+                    [](const std::string& page) { return svgFileSize(page).has_value(); });
+    std::lock_guard lock(mutex_);
+    bool printed = drawings;
+    if (!printAnswers_.empty()) {
+        printed = printAnswers_.front();
+        printAnswers_.pop_front();
+    }
+    if (printed) {
+        printed_.push_back(job);
+    }
+    return printed;
 }
 
 bool HeadlessDesktop::openDocument(const std::string& pathOrUrl) {

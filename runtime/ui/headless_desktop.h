@@ -118,6 +118,17 @@ public:
     void answerNextPopup(std::string itemName);
     std::vector<std::vector<MenuItem>> popupsShown() const;
 
+    // Printers and pages. There is a default printer unless the test says otherwise. Previews are
+    // answered in order (true prints; with none left the preview is closed without printing).
+    // Print jobs are answered in order too (false fails); with none left a job prints when it
+    // has pages and every one is a drawing.
+    void setDefaultPrinter(bool present);
+    void answerNextPreview(bool print);
+    std::vector<PagePreview> previews() const;
+    void answerNextPrint(bool printed);
+    // The jobs that printed, in order.
+    std::vector<PrintJob> printed() const;
+
     // The measure of the font that windows opened from now on count their dialog units in; by
     // default one unit is one pixel each way.
     void setFontMeasure(FontMeasure measure);
@@ -135,6 +146,9 @@ public:
     std::optional<FontChoice> askFont(const FontChoice& initial) override;
     bool openDocument(const std::string& pathOrUrl) override;
     int askPopup(const std::vector<MenuItem>& items) override;
+    bool hasDefaultPrinter() override;
+    bool previewPages(const PagePreview& preview) override;
+    bool printPages(const PrintJob& job) override;
     unsigned show(const MessageRequest& request) override;
 
 private:
@@ -159,6 +173,11 @@ private:
     std::deque<std::string> popupAnswers_;
     std::vector<std::vector<MenuItem>> popups_;
     FontMeasure fontMeasure_;
+    bool defaultPrinter_ = true;
+    std::deque<bool> previewAnswers_;
+    std::vector<PagePreview> previews_;
+    std::deque<bool> printAnswers_;
+    std::vector<PrintJob> printed_;
     bool shuttingDown_ = false;
     std::shared_ptr<Desktop> previousDesktop_;
     std::shared_ptr<MessageBoxes> previousBoxes_;

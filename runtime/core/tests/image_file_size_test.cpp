@@ -58,6 +58,8 @@ TEST(ImageFileSize, TheHeaderOfEachKindGivesTheNaturalSizeWhateverTheFileIsCalle
         folder.write(c.file, c.bytes);
         EXPECT_EQ(imageFileSize(folder.path() / c.file), c.size) << c.file;
     }
+    EXPECT_EQ(svgFileSize(folder.path() / "a4.svg"), (PixelSize{744, 1052}));
+    EXPECT_EQ(svgFileSize(folder.path() / "logo.png"), std::nullopt);  // an image, no drawing
     EXPECT_EQ(imageFileSize(folder.path() / "no-existe.png"), std::nullopt);
     EXPECT_EQ(imageFileSize(folder.path()), std::nullopt);  // a folder
 }
