@@ -10,8 +10,8 @@
 // arrows up and down, page up and down, home and end as their keys (the window moves the list's
 // selection or asks its procedure to scroll), a row pressed as Choose and a double click as
 // Press; a new size the user gives the window (its inside, in dialog units) as Resized. What the
-// window itself sets (values, the focus, the rows and selection of a list, the size it opens with
-// or its limits impose) is never reported back.
+// window itself sets (values, the focus, the rows and selection of a list, the size it opens with,
+// its procedure gives it or its limits impose) is never reported back.
 
 #include <QFont>
 #include <QPoint>

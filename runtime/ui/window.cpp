@@ -240,7 +240,9 @@ void Window::setTimer(int hundredths) {
 }
 
 bool Window::inputWaiting() const {
-    return !pending_.empty() || input_->actionWaiting();
+    const bool eventWaiting = std::any_of(pending_.begin(), pending_.end(),
+                                          [](const Pending& next) { return !next.leave; });
+    return eventWaiting || input_->actionWaiting();
 }
 
 bool Window::staleFocusMove(const UserInput& input) const {
