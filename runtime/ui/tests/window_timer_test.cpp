@@ -39,7 +39,8 @@ public:
             window.setTimer(1);
         } else if (e.code == kEventTimer) {
             printBatch(window);
-        } else if (e.code == kEventAccepted && e.control == window.control("?Cancelar")) {
+        } else if ((e.code == kEventAccepted && e.control == window.control("?Cancelar")) ||
+                   e.code == kEventCloseWindow) {
             window.setTimer(0);
             procedure_.note("cancelled after " + std::to_string(printed_));
         }
@@ -92,30 +93,37 @@ TEST_F(WindowTimerTest, EachTickPrintsABatchUntilTheRunEndsAndStopsTheTimer) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "523"), 3);
 }
 
-TEST_F(WindowTimerTest, CancelPressedWhileATickWorksIsSeenAtTheNextRecord) {
-    auto& procedure = newProcedure();
-    ReportRun run(procedure);
-    std::promise<void> printing;
-    // The first record takes until the person has pressed something.
-    run.work = [&printing](Window& window, int record) {
-        if (record != 1) {
-            return;
+TEST_F(WindowTimerTest, CancelOrEscapePressedWhileATickWorksIsSeenAtTheNextRecord) {
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        auto& procedure = newProcedure();
+        ReportRun run(procedure);
+        std::promise<void> printing;
+        // The first record takes until the person has pressed something.
+        run.work = [&printing](Window& window, int record) {
+            if (record != 1) {
+                return;
+            }
+            printing.set_value();
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!window.inputWaiting() && std::chrono::steady_clock::now() < limit) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        };
+        procedure.onEvent = [&run](Window& w, const Event& e) { run.onEvent(w, e); };
+        auto window = open(procedure, progressWindow());
+        std::thread ticker([&] { window.tick(); });
+        printing.get_future().wait();
+        if (escape) {
+            window.pressKey(kKeyEscape);
+        } else {
+            window.press("?Cancelar");
         }
-        printing.set_value();
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!window.inputWaiting() && std::chrono::steady_clock::now() < limit) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    };
-    procedure.onEvent = [&run](Window& w, const Event& e) { run.onEvent(w, e); };
-    auto window = open(procedure, progressWindow());
-    std::thread ticker([&] { window.tick(); });
-    printing.get_future().wait();
-    window.press("?Cancelar");
-    ticker.join();
-    EXPECT_EQ(procedure.notes(),
-              (std::vector<std::string>{"stopped after 1", "cancelled after 1"}));
-    EXPECT_EQ(window.timer(), 0);
+        ticker.join();
+        EXPECT_EQ(procedure.notes(),
+                  (std::vector<std::string>{"stopped after 1", "cancelled after 1"}));
+        EXPECT_EQ(window.timer(), 0);
+    }
 }
 
 TEST(WindowInputTicks, ATickWaitingTakesNoOtherAndTicksDoNotCountAsActions) {
