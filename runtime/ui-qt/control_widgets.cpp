@@ -73,6 +73,9 @@ QWidget* makeWidget(const ControlDescription& control, const DialogUnits& units)
             return new QLabel;
         case ControlKind::Entry: {
             auto* entry = new QLineEdit;
+            if (control.password) {
+                entry->setEchoMode(QLineEdit::Password);
+            }
             if (showsNumber(control)) {
                 entry->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }

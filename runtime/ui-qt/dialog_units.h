@@ -1,12 +1,11 @@
 #pragma once
-// Dialog units: positions and sizes measured in the window's font, so a window keeps its
-// proportions in any font. One x unit is a quarter of the font's average character width, one
-// y unit an eighth of its character height.
+// Dialog units (see runtime/ui/font_measure.h) measured in a Qt font.
 
 #include <QFont>
 #include <QRect>
 
 #include "runtime/ui/control_description.h"
+#include "runtime/ui/font_measure.h"
 
 namespace zev {
 
@@ -14,16 +13,16 @@ class DialogUnits {
 public:
     explicit DialogUnits(const QFont& font);
 
-    int x(int units) const;
-    int y(int units) const;
+    int x(int units) const { return measure_.xPixels(units); }
+    int y(int units) const { return measure_.yPixels(units); }
     QRect pixels(const Rect& at) const;
     // Back from pixels to the nearest whole unit.
-    int xUnits(int pixels) const;
-    int yUnits(int pixels) const;
+    int xUnits(int pixels) const { return measure_.xUnits(pixels); }
+    int yUnits(int pixels) const { return measure_.yUnits(pixels); }
+    const FontMeasure& measure() const { return measure_; }
 
 private:
-    int averageWidth_;
-    int height_;
+    FontMeasure measure_;
 };
 
 }  // namespace zev

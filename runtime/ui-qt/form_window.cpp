@@ -398,6 +398,19 @@ void FormWindow::setSizeLimits(const SizeLimits& limits) {
     settingSize_ = false;
 }
 
+void FormWindow::resizeInside(Size size) {
+    settingSize_ = true;
+    knownSize_ = QSize(size.width, size.height);
+    const QSize around = top().size() - viewport_->size();
+    const QSize wanted = around + QSize(units_.x(size.width), units_.y(size.height));
+    if (description_.resizable) {
+        top().resize(wanted);
+    } else {
+        top().setFixedSize(wanted);
+    }
+    settingSize_ = false;
+}
+
 void FormWindow::opened() {
     knownSize_ = QSize(units_.xUnits(viewport_->width()), units_.yUnits(viewport_->height()));
 }

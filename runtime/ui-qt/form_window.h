@@ -13,8 +13,8 @@
 // characters typed as kKeyCharacter plus their code, a row pressed as Choose and a double click
 // as Press; a tab the user chooses as Choose on its sheet (with the tab's place, from 1); a new
 // size the user gives the window (its inside, in dialog units) as Resized. What the
-// window itself sets (values, the focus, the rows and selection of a list, the size it opens with
-// or its limits impose) is never reported back.
+// window itself sets (values, the focus, the rows and selection of a list, the size it opens with,
+// its procedure gives it or its limits impose) is never reported back.
 
 #include <QFont>
 #include <QPoint>
@@ -53,6 +53,9 @@ public:
     void arrange(StandardAction action) override;
     // A window that is not resizable keeps its size and ignores limits.
     void setSizeLimits(const SizeLimits& limits) override;
+    // Within the limits; a window that is not resizable keeps the new size.
+    void resizeInside(Size size) override;
+    FontMeasure measure() const override { return units_.measure(); }
 
     // Shown at the size it opens with: from now on the user's new sizes are reported.
     void opened();

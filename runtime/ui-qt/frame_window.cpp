@@ -155,6 +155,16 @@ void FrameWindow::setSizeLimits(const SizeLimits& limits) {
     limitSize(window_, *area_, DialogUnits(QApplication::font()), limits);
 }
 
+void FrameWindow::resizeInside(Size size) {
+    const DialogUnits units(QApplication::font());
+    window_.resize(window_.size() - area_->size() +
+                   QSize(units.x(size.width), units.y(size.height)));
+}
+
+FontMeasure FrameWindow::measure() const {
+    return DialogUnits(QApplication::font()).measure();
+}
+
 bool FrameWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == area_->viewport() && event->type() == QEvent::Resize) {
         paintBackground();

@@ -42,6 +42,9 @@ public:
     void arrange(StandardAction action) override;
     // The inside is the area that holds the windows.
     void setSizeLimits(const SizeLimits& limits) override;
+    void resizeInside(Size size) override;
+    // The program's font, which the frame's size is counted in.
+    FontMeasure measure() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

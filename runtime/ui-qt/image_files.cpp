@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <array>
@@ -41,7 +42,14 @@ QString findImage(const std::string& name) {
     if (name.empty()) {
         return {};
     }
-    const QFileInfo given(QString::fromStdString(name));
+    QString named = QString::fromStdString(name);
+    if (named.contains(QLatin1Char('/'))) {
+        return QFileInfo(named).isFile() ? named : QString();
+    }
+    if (named.startsWith(QLatin1Char('~'))) {
+        named.remove(0, 1);
+    }
+    const QFileInfo given(named);
     const QString stem = given.completeBaseName();
     // Procedures name files as a case-blind file system let them; ours are in lower case.
     for (const QString& compiled : {stem, stem.toLower()}) {
@@ -66,7 +74,8 @@ QPixmap imagePixmap(const std::string& name, QSize size, Qt::AspectRatioMode mod
     if (path.isEmpty() || size.isEmpty()) {
         return {};
     }
-    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+    // Drawings are drawn at the size asked, so they stay sharp.
+    if (QImageReader(path).format().startsWith("svg")) {
         return renderedSvg(path, size, mode);
     }
     const QPixmap original(path);

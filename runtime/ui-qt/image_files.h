@@ -1,9 +1,12 @@
 #pragma once
-// The program's pictures and icons, named as the procedures name them ("azul-24.ico",
-// "fondo-sw-1.0.jpg"). A name is looked for by its stem among the images compiled into the
-// program (":/images/<stem>" with .svg, .png, .jpg or .ico), then in the folder named by the
-// environment variable ZEV_IMAGES_DIR (the name as given first, then its stem with those
-// endings). Our own images are SVG drawings, rendered at the size they are shown.
+// The images windows show: a file by its path (an attachment, a company's logo), or one of the
+// program's pictures and icons by the name the procedures give it ("azul-24.ico",
+// "fondo-sw-1.0.jpg", "~total.ico"; a leading "~" marks an image compiled into the program). A
+// name with a folder is that file and nothing else. A name without one is looked for by its stem
+// among the images compiled into the program (":/images/<stem>" with .svg, .png, .jpg or .ico),
+// then in the folder named by the environment variable ZEV_IMAGES_DIR (the name as given first,
+// then its stem with those endings). Our own images are SVG drawings, rendered at the size they
+// are shown; files are read by their content, whatever their names' endings.
 
 #include <QIcon>
 #include <QPixmap>

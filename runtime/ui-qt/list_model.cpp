@@ -2,7 +2,10 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFileInfo>
 #include <optional>
+
+#include "runtime/ui-qt/image_files.h"
 
 namespace zev {
 namespace {
@@ -61,6 +64,10 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
             return cell(row, index.column());
+        case Qt::DecorationRole:
+            return icon(row, index.column());
+        case Qt::AccessibleTextRole:
+            return spoken(row, index.column());
         case Qt::TextAlignmentRole:
             return alignment(index.column());
         case Qt::BackgroundRole:
@@ -97,6 +104,29 @@ const std::vector<ListColumn>& ListModel::columns() const {
 QVariant ListModel::cell(const ListRow& row, int column) const {
     const auto at = static_cast<std::size_t>(column);
     return at < row.cells.size() ? QString::fromStdString(row.cells[at]) : QString();
+}
+
+QVariant ListModel::icon(const ListRow& row, int column) const {
+    const auto at = static_cast<std::size_t>(column);
+    if (at >= row.icons.size() || row.icons[at].empty()) {
+        return {};
+    }
+    auto [found, added] = icons_.try_emplace(row.icons[at]);
+    if (added) {
+        found->second = imageIcon(row.icons[at]);
+    }
+    return found->second.isNull() ? QVariant() : QVariant(found->second);
+}
+
+// The cell's text; for an icon alone, the icon's name without its folder, mark and ending.
+QVariant ListModel::spoken(const ListRow& row, int column) const {
+    const QString text = cell(row, column).toString().trimmed();
+    const auto at = static_cast<std::size_t>(column);
+    if (!text.isEmpty() || at >= row.icons.size() || row.icons[at].empty()) {
+        return text;
+    }
+    QString name = QFileInfo(QString::fromStdString(row.icons[at])).completeBaseName();
+    return name.startsWith(QLatin1Char('~')) ? name.mid(1) : name;
 }
 
 QVariant ListModel::alignment(int column) const {

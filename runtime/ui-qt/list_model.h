@@ -1,9 +1,13 @@
 #pragma once
 // The rows a list control shows: the page its window last sent, as a table model. Headers and
 // alignment come from the list's columns, each row's colours from the row (the view's own
-// otherwise). Nothing is editable: what a list holds is the window's.
+// otherwise), each cell's icon from the row. A screen reader hears a cell that shows only an
+// icon by the icon's name. Nothing is editable: what a list holds is the window's.
 
 #include <QAbstractTableModel>
+#include <QIcon>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "runtime/ui/control_description.h"
@@ -30,10 +34,14 @@ public:
 
 private:
     QVariant cell(const ListRow& row, int column) const;
+    QVariant icon(const ListRow& row, int column) const;
+    QVariant spoken(const ListRow& row, int column) const;
     QVariant alignment(int column) const;
 
     std::vector<ListColumn> columns_;
     std::vector<ListRow> rows_;
+    // Loaded once each: every row of a column of ticks shows the same few.
+    mutable std::map<std::string, QIcon> icons_;
 };
 
 }  // namespace zev

@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "runtime/ui-qt/image_files.h"
+
 namespace zev {
 namespace {
 
@@ -40,6 +42,9 @@ public:
 
 private:
     void describe(QAction& action, const MenuItem& item) {
+        if (!item.icon.empty()) {
+            action.setIcon(imageIcon(item.icon));
+        }
         const QString tip = QString::fromStdString(item.tip);
         action.setStatusTip(tip);
         action.setToolTip(tip.isEmpty() ? action.text() : tip);

@@ -1,8 +1,8 @@
 #pragma once
 // The frame's menu bar and the popup menus, built from menu items: "&" marks each mnemonic, an
-// item's tip shows in the status bar and as its tooltip, separators and submenus stand where the
-// items put them, disabled items start disabled. Choosing an item calls `chosen` with its id and
-// standard action.
+// item's icon stands beside its text, its tip shows in the status bar and as its tooltip,
+// separators and submenus stand where the items put them, disabled items start disabled. Choosing
+// an item calls `chosen` with its id and standard action.
 
 #include <functional>
 #include <map>

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QWidget>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +19,8 @@
 #include "runtime/ui-qt/document_url.h"
 #include "runtime/ui-qt/gui_bridge.h"
 #include "runtime/ui-qt/message_box_dialog.h"
+#include "runtime/ui-qt/page_preview.h"
+#include "runtime/ui-qt/page_printing.h"
 #include "runtime/ui-qt/popup_menu.h"
 #include "runtime/ui-qt/queued_window_peer.h"
 #include "runtime/ui-qt/standard_dialogs.h"
@@ -32,13 +35,23 @@ namespace {
 constexpr auto kShutDownLimit = std::chrono::seconds(10);
 constexpr auto kCloseDownAgain = std::chrono::milliseconds(100);
 
-// Where a dialog starts: the folder asked for, taken from the asking thread's current folder
-// when relative or empty.
+// A file or folder the asking thread names, as the GUI thread must open it: taken from the
+// thread's current folder when relative or empty.
+std::string absoluteFile(const std::string& name) {
+    const std::filesystem::path file(name);
+    return file.is_absolute() ? name : (currentFolder() / file).lexically_normal().string();
+}
+
+// Where a dialog starts.
 QString startFolder(const std::string& asked) {
-    const std::filesystem::path folder(asked);
-    const std::filesystem::path absolute =
-        folder.is_absolute() ? folder : (currentFolder() / folder).lexically_normal();
-    return QString::fromStdString(absolute.string());
+    return QString::fromStdString(absoluteFile(asked));
+}
+
+std::vector<std::string> absoluteFiles(std::vector<std::string> names) {
+    for (std::string& name : names) {
+        name = absoluteFile(name);
+    }
+    return names;
 }
 
 void useProgramFont() {
@@ -209,6 +222,38 @@ int QtDesktop::askPopup(const std::vector<MenuItem>& items) {
             gui->opened(openPopupMenu(items, gui->dialogParent(), std::move(reply)));
         },
         0);
+}
+
+bool QtDesktop::hasDefaultPrinter() {
+    return bridge_->ask<bool>(
+        [](GuiBridge::Reply<bool> reply) { reply(!QPrinterInfo::defaultPrinter().isNull()); },
+        false);
+}
+
+bool QtDesktop::previewPages(const PagePreview& preview) {
+    if (preview.pages.empty()) {
+        return false;
+    }
+    PagePreview shown = preview;
+    shown.pages = absoluteFiles(preview.pages);
+    return bridge_->ask<bool>(
+        [gui = gui_, shown](GuiBridge::Reply<bool> reply) {
+            gui->opened(openPagePreview(shown, gui->dialogParent(), std::move(reply)));
+        },
+        false);
+}
+
+bool QtDesktop::printPages(const PrintJob& job) {
+    PrintJob absolute = job;
+    absolute.pages = absoluteFiles(job.pages);
+    if (!job.pdfFile.empty()) {
+        absolute.pdfFile = absoluteFile(job.pdfFile);
+    }
+    return bridge_->ask<bool>(
+        [gui = gui_, absolute](GuiBridge::Reply<bool> reply) {
+            reply(printPageFiles(absolute, gui->thePrinter()));
+        },
+        false);
 }
 
 int runWithQtDesktop(int argc, char** argv, std::function<void()> mainProcedure) {

@@ -1,11 +1,12 @@
 #pragma once
-// The program's screen in Qt Widgets: its windows, dialogs, popup menus, message boxes and busy
-// cursor.
+// The program's screen in Qt Widgets: its windows, dialogs, popup menus, message boxes, busy
+// cursor, page previews and printing.
 //
 // The GUI thread (the one that made the QApplication) owns every widget. Procedures call in from
 // their own threads and their calls are queued for the GUI thread in order; the calls that
-// answer (a message box, a file, printer or font dialog, a popup menu) block the calling
-// procedure thread, marked as waiting for the user, until the user closes the dialog or menu.
+// answer (a message box, a file, printer or font dialog, a popup menu, a page preview) block the
+// calling procedure thread, marked as waiting for the user, until the user closes the dialog or
+// menu. File names a procedure passes are taken from its thread's current folder.
 // The GUI thread never waits and never runs a nested event loop.
 
 #include <chrono>
@@ -45,6 +46,10 @@ public:
     std::optional<FontChoice> askFont(const FontChoice& initial) override;
     bool openDocument(const std::string& pathOrUrl) override;
     int askPopup(const std::vector<MenuItem>& items) override;
+    bool hasDefaultPrinter() override;
+    bool previewPages(const PagePreview& preview) override;
+    // Prints on the GUI thread: the screen is busy until the pages are out.
+    bool printPages(const PrintJob& job) override;
     unsigned show(const MessageRequest& request) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
 namespace zev {
@@ -43,6 +44,22 @@ void QtWindow::beep() {
 }
 
 void QtWindow::showList(int, const ListPage&) {}
+
+void QtWindow::setTimer(int hundredths) {
+    if (hundredths <= 0) {
+        if (timer_ != nullptr) {
+            timer_->stop();
+        }
+        return;
+    }
+    if (timer_ == nullptr) {
+        timer_ = new QTimer(this);
+        timer_->setTimerType(Qt::PreciseTimer);
+        connect(timer_, &QTimer::timeout, this,
+                [this] { push(userAction(UserInput::Kind::Tick)); });
+    }
+    timer_->start(hundredths * 10);
+}
 
 void QtWindow::dispose() {
     disposing_ = true;

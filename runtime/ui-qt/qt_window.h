@@ -9,9 +9,11 @@
 #include <string>
 
 #include "runtime/ui/control_state.h"
+#include "runtime/ui/font_measure.h"
 #include "runtime/ui/user_input.h"
 #include "runtime/ui/window_description.h"
 
+class QTimer;
 class QWidget;
 
 namespace zev {
@@ -36,6 +38,12 @@ public:
     virtual void showList(int control, const ListPage& page);
     // What the user may make of the window's inside.
     virtual void setSizeLimits(const SizeLimits& limits) = 0;
+    // The procedure's new size for the window's inside, in dialog units.
+    virtual void resizeInside(Size size) = 0;
+    // The font the window counts its dialog units in.
+    virtual FontMeasure measure() const = 0;
+    // Ticks reach the window's input every `hundredths` of a second; 0 stops them.
+    void setTimer(int hundredths);
     // Closes the window for good; `this` is deleted with its top widget.
     void dispose();
 
@@ -51,6 +59,7 @@ protected:
 private:
     QWidget& top_;
     std::shared_ptr<WindowInput> input_;
+    QTimer* timer_ = nullptr;
     bool disposing_ = false;
 };
 

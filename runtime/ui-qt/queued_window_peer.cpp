@@ -72,6 +72,22 @@ void QueuedWindowPeer::showList(int control, const ListPage& page) {
     queue([control, page](QtWindow& window) { window.showList(control, page); });
 }
 
+FontMeasure QueuedWindowPeer::measure() {
+    return bridge_->ask<FontMeasure>(
+        [slot = slot_](GuiBridge::Reply<FontMeasure> reply) {
+            reply(slot->window ? slot->window->measure() : FontMeasure{});
+        },
+        FontMeasure{});
+}
+
+void QueuedWindowPeer::resize(int width, int height) {
+    queue([size = Size{width, height}](QtWindow& window) { window.resizeInside(size); });
+}
+
+void QueuedWindowPeer::setTimer(int hundredths) {
+    queue([hundredths](QtWindow& window) { window.setTimer(hundredths); });
+}
+
 void QueuedWindowPeer::setSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) {
     queue([limits = SizeLimits{minWidth, minHeight, maxWidth, maxHeight}](QtWindow& window) {
         window.setSizeLimits(limits);

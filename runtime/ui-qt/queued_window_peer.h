@@ -31,6 +31,10 @@ public:
     void beep() override;
     void showList(int control, const ListPage& page) override;
     void setSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) override;
+    // Waits for the GUI thread; once the screen is gone, one pixel to the unit.
+    FontMeasure measure() override;
+    void setTimer(int hundredths) override;
+    void resize(int width, int height) override;
 
 private:
     struct Slot;  // the window, once made; read and written on the GUI thread only

@@ -7,21 +7,6 @@
 #include <QStringList>
 
 namespace zev {
-namespace {
-
-// Deleted once closed, and answering from its finished signal: the GUI thread never waits.
-template <typename Dialog, typename Answer>
-QDialog* openAndAnswer(Dialog* dialog, Answer answer) {
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QDialog::finished, dialog,
-                     [dialog, answer = std::move(answer)](int result) {
-                         answer(*dialog, result == QDialog::Accepted);
-                     });
-    dialog->open();
-    return dialog;
-}
-
-}  // namespace
 
 QString fileDialogFilters(const std::vector<FileFilter>& filters) {
     QStringList parts;

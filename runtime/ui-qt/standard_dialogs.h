@@ -4,6 +4,7 @@
 // callback once closed; a cancelled dialog answers nullopt or false. Each returns the dialog,
 // which deletes itself once closed.
 
+#include <QDialog>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -11,11 +12,23 @@
 
 #include "runtime/ui/desktop.h"
 
-class QDialog;
 class QPrinter;
 class QWidget;
 
 namespace zev {
+
+// Opens `dialog` without waiting, deleted once closed; its finished signal calls
+// `answer(dialog, accepted)`: the GUI thread never waits.
+template <typename Dialog, typename Answer>
+QDialog* openAndAnswer(Dialog* dialog, Answer answer) {
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [dialog, answer = std::move(answer)](int result) {
+                         answer(*dialog, result == QDialog::Accepted);
+                     });
+    dialog->open();
+    return dialog;
+}
 
 // `folder` is where the dialog starts, already made absolute by the asking thread. The dialog is
 // the toolkit's own (not the system's), so it also works without a desktop session.

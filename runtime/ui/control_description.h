@@ -22,7 +22,7 @@ enum class ControlKind {
     Combo,     // a list of choices that also takes typed text
     Spin,      // a number with up and down arrows
     Text,      // several lines of text
-    Image,     // a picture file; `text` names the file
+    Image,     // an image file: a path, or the name of one of the program's images
     List,      // rows of a list (the browses fill it)
     Button,
     Sheet,     // holds Tabs
@@ -38,6 +38,13 @@ struct Rect {
     int height = 0;
 
     bool operator==(const Rect&) const = default;
+};
+
+struct Size {
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const Size&) const = default;
 };
 
 struct Rgb {
@@ -60,7 +67,7 @@ struct ListColumn {
 struct ControlDescription {
     std::string name;  // "?EMP:RUT"
     ControlKind kind = ControlKind::Entry;
-    std::string text;     // caption, prompt, tab title, radio's caption, image file (UTF-8)
+    std::string text;     // caption, prompt, tab title, radio's caption, image (UTF-8)
     std::string use;      // the bound variable's name, empty for none
     std::string picture;  // "@s20", "@n10.2", "@d6"; empty shows the variable as it is
     std::string tip;
@@ -72,6 +79,7 @@ struct ControlDescription {
     bool disabled = false;
     bool readOnly = false;
     bool required = false;  // validation refuses the control while it is blank
+    bool password = false;  // an entry that hides the characters typed into it
     bool skip = false;      // Tab passes it by
     int fontWeight = 400;   // 700 is bold
     std::optional<Rgb> background;

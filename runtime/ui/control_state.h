@@ -9,11 +9,14 @@
 
 namespace zev {
 
-// One row of a list control: the text of each column, and its colours when not the default.
+// One row of a list control: the text of each column, its colours when not the default, and
+// the image beside each cell's text (named as image controls name theirs; none when empty or
+// missing).
 struct ListRow {
     std::vector<std::string> cells;
     std::optional<Rgb> background;
     std::optional<Rgb> foreground;
+    std::vector<std::string> icons;
 
     bool operator==(const ListRow&) const = default;
 };

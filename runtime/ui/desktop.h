@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/ui/control_state.h"
+#include "runtime/ui/font_measure.h"
 #include "runtime/ui/user_input.h"
 #include "runtime/ui/window_description.h"
 
@@ -37,6 +38,13 @@ public:
     // The smallest and largest size the user may give the window's inside, in dialog units;
     // 0 leaves a side free.
     virtual void setSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) = 0;
+    // The measure of the font the window counts its dialog units in. It may wait for the screen.
+    virtual FontMeasure measure() = 0;
+    // Gives the window's input a tick every `hundredths` of a second (0 stops the ticks).
+    virtual void setTimer(int hundredths) = 0;
+    // The procedure gives the window's inside this size in dialog units (within its limits, and
+    // whether or not the user may resize it). Not reported back as the user's resizing.
+    virtual void resize(int width, int height) = 0;
 };
 
 struct FileFilter {
@@ -50,6 +58,36 @@ struct FileDialogRequest {
     std::string file;    // the name it proposes
     std::vector<FileFilter> filters;
     bool save = false;
+};
+
+// Pages a report made, one SVG drawing per page, shown for the user to look through.
+struct PagePreview {
+    std::string title;
+    std::vector<std::string> pages;  // the page files, in order
+    int zoom = 100;                  // percent of the pages' own size to start at
+};
+
+enum class PageOrientation { Portrait, Landscape };
+
+enum class Paper {
+    Printers,  // whatever the printer has
+    A4,
+    Letter,
+    Legal,
+    A3,
+    A5,
+};
+
+// Pages to print: the whole set `copies` times over, each page drawn to fill the sheet (keeping
+// its proportions), on the printer the printer set-up chose or into a PDF file whose text stays
+// searchable.
+struct PrintJob {
+    std::string name;                // the job's name in the printer's queue
+    std::vector<std::string> pages;  // the page files, in order
+    int copies = 1;
+    PageOrientation orientation = PageOrientation::Portrait;
+    Paper paper = Paper::Printers;
+    std::string pdfFile;  // not empty: the pages go to this file instead of the printer
 };
 
 struct FontChoice {
@@ -76,6 +114,14 @@ public:
     // Shows a popup menu at the mouse and returns the id of the item chosen (items are numbered
     // by the caller), or 0 when the user chose none.
     virtual int askPopup(const std::vector<MenuItem>& items) = 0;
+    virtual bool hasDefaultPrinter() = 0;
+    // Shows the pages until the user closes the preview (moving through them and zooming
+    // meanwhile); true when the user chose to print them. A preview of no pages shows nothing
+    // and answers false.
+    virtual bool previewPages(const PagePreview& preview) = 0;
+    // False when nothing was printed: no printer, a page file that is missing or no drawing
+    // (then no page is printed at all), or the PDF file could not be written.
+    virtual bool printPages(const PrintJob& job) = 0;
 };
 
 // Installs the screen for every thread and returns the previous one.

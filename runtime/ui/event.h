@@ -23,6 +23,7 @@ enum EventCode : int {
     kEventLoseFocus = 517,  // the window lost the focus
     kEventGainFocus = 518,  // the window gained the focus
     kEventNotify = 522,
+    kEventTimer = 523,  // the window's timer ticked (Window::setTimer)
     kEventCompleted = 549,
     kEventFirstShown = 561,  // once the window is on the screen; echoed to the thread as 1023
     kEventSized = 562,       // the user resized the window (Window::width(), height())

@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "runtime/core/image_file_size.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/ui_activity.h"
 
@@ -34,6 +35,8 @@ struct HeadlessWindow::Screen {
     int beeps = 0;
     std::array<int, 4> sizeLimits{};
     std::map<int, ListPage> lists;
+    int timer = 0;
+    Size size;
 };
 
 namespace {
@@ -41,8 +44,9 @@ namespace {
 // Keeps the screen of one window up to date; runs on the window's procedure thread.
 class HeadlessPeer : public WindowPeer {
 public:
-    HeadlessPeer(std::mutex& mutex, std::shared_ptr<HeadlessWindow::Screen> screen)
-        : mutex_(mutex), screen_(std::move(screen)) {}
+    HeadlessPeer(std::mutex& mutex, std::shared_ptr<HeadlessWindow::Screen> screen,
+                 FontMeasure measure)
+        : mutex_(mutex), screen_(std::move(screen)), measure_(measure) {}
     ~HeadlessPeer() override {
         std::lock_guard lock(mutex_);
         screen_->open = false;
@@ -87,6 +91,15 @@ public:
         std::lock_guard lock(mutex_);
         screen_->sizeLimits = {minWidth, minHeight, maxWidth, maxHeight};
     }
+    FontMeasure measure() override { return measure_; }
+    void setTimer(int hundredths) override {
+        std::lock_guard lock(mutex_);
+        screen_->timer = hundredths;
+    }
+    void resize(int width, int height) override {
+        std::lock_guard lock(mutex_);
+        screen_->size = {width, height};
+    }
 
 private:
     static void toggle(std::set<int>& set, int id, bool in) {
@@ -99,6 +112,7 @@ private:
 
     std::mutex& mutex_;
     std::shared_ptr<HeadlessWindow::Screen> screen_;
+    FontMeasure measure_;
 };
 
 int findMenuItem(const std::vector<MenuItem>& items, std::string_view name) {
@@ -247,11 +261,34 @@ std::vector<std::string> HeadlessWindow::listColumn(std::string_view control,
 }
 
 void HeadlessWindow::resize(int width, int height) {
+    {
+        std::lock_guard lock(desktop_->mutex_);
+        screen_->size = {width, height};
+    }
     UserInput input;
     input.kind = UserInput::Kind::Resized;
     input.width = width;
     input.height = height;
     give(std::move(input));
+}
+
+void HeadlessWindow::tick() {
+    if (timer() == 0) {
+        throw std::logic_error("la ventana \"" + screen_->title + "\" no tiene un temporizador");
+    }
+    UserInput input;
+    input.kind = UserInput::Kind::Tick;
+    give(std::move(input));
+}
+
+Size HeadlessWindow::size() const {
+    std::lock_guard lock(desktop_->mutex_);
+    return screen_->size;
+}
+
+int HeadlessWindow::timer() const {
+    std::lock_guard lock(desktop_->mutex_);
+    return screen_->timer;
 }
 
 std::array<int, 4> HeadlessWindow::sizeLimits() const {
@@ -264,7 +301,12 @@ const std::string& HeadlessWindow::title() const {
 }
 
 std::string HeadlessWindow::shown(std::string_view control) const {
-    return state(control).value;
+    const std::string value = state(control).value;
+    const int id = idOf(control);
+    const auto& controls = screen_->description.controls;
+    const bool hidesTyping = std::any_of(controls.begin(), controls.end(),
+                                         [id](const auto& c) { return c.id == id && c.password; });
+    return hidesTyping ? std::string(text::charCount(value), '*') : value;
 }
 
 ControlState HeadlessWindow::state(std::string_view control) const {
@@ -523,12 +565,13 @@ std::unique_ptr<WindowPeer> HeadlessDesktop::open(const WindowDescription& descr
     screen->description = description;
     screen->title = description.title;
     screen->input = std::move(input);
+    screen->size = {description.at.width, description.at.height};
     for (std::size_t i = 0; i < states.size() && i < description.controls.size(); ++i) {
         screen->states[description.controls[i].id] = states[i];
     }
     std::lock_guard lock(mutex_);
     screens_.push_back(screen);
-    return std::make_unique<HeadlessPeer>(mutex_, std::move(screen));
+    return std::make_unique<HeadlessPeer>(mutex_, std::move(screen), fontMeasure_);
 }
 
 std::optional<std::string> HeadlessDesktop::askFileName(const FileDialogRequest& request) {
@@ -557,6 +600,11 @@ std::optional<FontChoice> HeadlessDesktop::askFont(const FontChoice& initial) {
     return initial;
 }
 
+void HeadlessDesktop::setFontMeasure(FontMeasure measure) {
+    std::lock_guard lock(mutex_);
+    fontMeasure_ = measure;
+}
+
 void HeadlessDesktop::answerNextPopup(std::string itemName) {
     std::lock_guard lock(mutex_);
     popupAnswers_.push_back(std::move(itemName));
@@ -576,6 +624,67 @@ int HeadlessDesktop::askPopup(const std::vector<MenuItem>& items) {
     const std::string name = popupAnswers_.front();
     popupAnswers_.pop_front();
     return name.empty() ? 0 : findMenuItem(items, name);
+}
+
+void HeadlessDesktop::setDefaultPrinter(bool present) {
+    std::lock_guard lock(mutex_);
+    defaultPrinter_ = present;
+}
+
+void HeadlessDesktop::answerNextPreview(bool print) {
+    std::lock_guard lock(mutex_);
+    previewAnswers_.push_back(print);
+}
+
+std::vector<PagePreview> HeadlessDesktop::previews() const {
+    std::lock_guard lock(mutex_);
+    return previews_;
+}
+
+void HeadlessDesktop::answerNextPrint(bool printed) {
+    std::lock_guard lock(mutex_);
+    printAnswers_.push_back(printed);
+}
+
+std::vector<PrintJob> HeadlessDesktop::printed() const {
+    std::lock_guard lock(mutex_);
+    return printed_;
+}
+
+bool HeadlessDesktop::hasDefaultPrinter() {
+    std::lock_guard lock(mutex_);
+    return defaultPrinter_;
+}
+
+bool HeadlessDesktop::previewPages(const PagePreview& preview) {
+    if (preview.pages.empty()) {
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    previews_.push_back(preview);
+    if (previewAnswers_.empty()) {
+        return false;
+    }
+    const bool print = previewAnswers_.front();
+    previewAnswers_.pop_front();
+    return print;
+}
+
+bool HeadlessDesktop::printPages(const PrintJob& job) {
+    const bool drawings =
+        !job.pages.empty() && job.copies > 0 &&
+        std::all_of(job.pages.begin(), job.pages.end(),
+                    [](const std::string& page) { return svgFileSize(page).has_value(); });
+    std::lock_guard lock(mutex_);
+    bool printed = drawings;
+    if (!printAnswers_.empty()) {
+        printed = printAnswers_.front();
+        printAnswers_.pop_front();
+    }
+    if (printed) {
+        printed_.push_back(job);
+    }
+    return printed;
 }
 
 bool HeadlessDesktop::openDocument(const std::string& pathOrUrl) {

@@ -43,9 +43,12 @@ public:
     void chooseTab(std::string_view tab);
     // The user drags the window's inside to `width` x `height` dialog units.
     void resize(int width, int height);
+    // The window's timer ticks once; a test error when the window has no timer running.
+    void tick();
 
     const std::string& title() const;
-    // What the control shows (ControlState::value) and its other properties.
+    // What the control shows (ControlState::value; a password entry one "*" for each character
+    // it holds) and its other properties.
     std::string shown(std::string_view control) const;
     ControlState state(std::string_view control) const;
     // The name of the control with the focus, empty for none.
@@ -61,6 +64,11 @@ public:
     std::vector<std::string> listColumn(std::string_view control, std::size_t column = 0) const;
     // The size limits the window set: min width, min height, max width, max height.
     std::array<int, 4> sizeLimits() const;
+    // The interval of the window's timer in hundredths of a second, 0 when it has none.
+    int timer() const;
+    // The window's inside in dialog units, as it opened, the user resized it or its procedure
+    // set it.
+    Size size() const;
 
 private:
     friend class HeadlessDesktop;
@@ -112,6 +120,21 @@ public:
     void answerNextPopup(std::string itemName);
     std::vector<std::vector<MenuItem>> popupsShown() const;
 
+    // Printers and pages. There is a default printer unless the test says otherwise. Previews are
+    // answered in order (true prints; with none left the preview is closed without printing).
+    // Print jobs are answered in order too (false fails); with none left a job prints when it
+    // has pages and every one is a drawing.
+    void setDefaultPrinter(bool present);
+    void answerNextPreview(bool print);
+    std::vector<PagePreview> previews() const;
+    void answerNextPrint(bool printed);
+    // The jobs that printed, in order.
+    std::vector<PrintJob> printed() const;
+
+    // The measure of the font that windows opened from now on count their dialog units in; by
+    // default one unit is one pixel each way.
+    void setFontMeasure(FontMeasure measure);
+
     // Sends close-down to every window, answers waiting messages with their default buttons and
     // waits for every procedure thread to end.
     void shutDown();
@@ -125,6 +148,9 @@ public:
     std::optional<FontChoice> askFont(const FontChoice& initial) override;
     bool openDocument(const std::string& pathOrUrl) override;
     int askPopup(const std::vector<MenuItem>& items) override;
+    bool hasDefaultPrinter() override;
+    bool previewPages(const PagePreview& preview) override;
+    bool printPages(const PrintJob& job) override;
     unsigned show(const MessageRequest& request) override;
 
 private:
@@ -148,6 +174,12 @@ private:
     std::vector<std::string> documents_;
     std::deque<std::string> popupAnswers_;
     std::vector<std::vector<MenuItem>> popups_;
+    FontMeasure fontMeasure_;
+    bool defaultPrinter_ = true;
+    std::deque<bool> previewAnswers_;
+    std::vector<PagePreview> previews_;
+    std::deque<bool> printAnswers_;
+    std::vector<PrintJob> printed_;
     bool shuttingDown_ = false;
     std::shared_ptr<Desktop> previousDesktop_;
     std::shared_ptr<MessageBoxes> previousBoxes_;

@@ -1,5 +1,7 @@
 #include "runtime/ui/user_input.h"
 
+#include <algorithm>
+
 #include "runtime/ui/ui_activity.h"
 
 namespace zev {
@@ -7,7 +9,7 @@ namespace zev {
 void WindowInput::push(UserInput input) {
     {
         std::lock_guard lock(mutex_);
-        if (closed_) {
+        if (closed_ || (input.kind == UserInput::Kind::Tick && tickWaiting())) {
             return;
         }
         input.sequence = ++lastSequence_;
@@ -53,6 +55,17 @@ void WindowInput::close() {
         inputs_.clear();
     }
     arrived_.notify_all();
+}
+
+bool WindowInput::actionWaiting() const {
+    std::lock_guard lock(mutex_);
+    return std::any_of(inputs_.begin(), inputs_.end(),
+                       [](const UserInput& input) { return input.kind != UserInput::Kind::Tick; });
+}
+
+bool WindowInput::tickWaiting() const {
+    return std::any_of(inputs_.begin(), inputs_.end(),
+                       [](const UserInput& input) { return input.kind == UserInput::Kind::Tick; });
 }
 
 std::uint64_t WindowInput::lastSequence() const {

@@ -25,6 +25,7 @@ struct UserInput {
         Resized,  // the user resized the window: its inside is `width` x `height`
         Post,     // an event another thread posted (`code` on `control`)
         Notify,   // a notification (`code`, parameter in `text`)
+        Tick,     // the window's timer ticked
     };
     Kind kind = Kind::Press;
     int control = 0;
@@ -46,17 +47,22 @@ struct UserInput {
 // waits on it, its thread counts as waiting for the user (see ui_activity.h).
 class WindowInput {
 public:
-    // Ignored once the window has closed.
+    // Ignored once the window has closed. A tick is dropped while an earlier one waits: a
+    // procedure slower than its timer gets the next tick when it is done, never a burst of them.
     void push(UserInput input);
     // Blocks until an input arrives; nullopt once closed.
     std::optional<UserInput> take();
     std::optional<UserInput> tryTake();
+    // Whether an input other than a tick waits to be taken.
+    bool actionWaiting() const;
     void close();
     bool closed() const;
     // The number of the last input given (0 for none).
     std::uint64_t lastSequence() const;
 
 private:
+    bool tickWaiting() const;  // under the lock
+
     mutable std::mutex mutex_;
     std::condition_variable arrived_;
     std::deque<UserInput> inputs_;

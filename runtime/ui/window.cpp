@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
 
 #include "runtime/core/bindings.h"
+#include "runtime/core/current_folder.h"
+#include "runtime/core/image_file_size.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/control_value.h"
 
@@ -71,9 +74,10 @@ Window::Window(WindowDescription description) : description_(std::move(descripti
         description_.icon = programIcon();
     }
     numberControls();
-    for (const auto& control : description_.controls) {
+    for (std::size_t i = 0; i < description_.controls.size(); ++i) {
+        const auto& control = description_.controls[i];
         ControlState state;
-        state.text = control.text;
+        state.text = imageName(i, control.text);
         state.hidden = control.hidden;
         state.disabled = control.disabled;
         state.readOnly = control.readOnly;
@@ -234,6 +238,19 @@ void Window::post(int code, int control) {
     pending_.push_back({Event{code, control, 0}});
 }
 
+void Window::setTimer(int hundredths) {
+    timer_ = hundredths > 0 ? hundredths : 0;
+    if (peer_) {
+        peer_->setTimer(timer_);
+    }
+}
+
+bool Window::inputWaiting() const {
+    const bool eventWaiting = std::any_of(pending_.begin(), pending_.end(),
+                                          [](const Pending& next) { return !next.leave; });
+    return eventWaiting || input_->actionWaiting();
+}
+
 bool Window::staleFocusMove(const UserInput& input) const {
     const bool movesFocus =
         input.kind == UserInput::Kind::Focus ||
@@ -303,6 +320,13 @@ void Window::translate(const UserInput& input) {
             notification_ = input.text;
             notificationCode_ = input.code;
             post(kEventNotify);
+            break;
+        case Kind::Tick:
+            // Not one that was on its way when the timer stopped, nor one ahead of the person:
+            // what the user did meanwhile comes first, and the timer ticks again.
+            if (timer_ > 0 && !input_->actionWaiting()) {
+                post(kEventTimer);
+            }
             break;
     }
 }
@@ -468,7 +492,7 @@ void Window::display(int control) {
         if (!bound) {
             continue;
         }
-        std::string shown = shownValue(described, bound->read());
+        std::string shown = imageName(i, shownValue(described, bound->read()));
         if (shown != states_[i].value) {
             states_[i].value = std::move(shown);
             changed(i);
@@ -752,6 +776,7 @@ void Window::setBackground(int control, std::optional<Rgb> background) {
 
 void Window::setText(int control, std::string text) {
     const std::size_t index = indexOf(control);
+    text = imageName(index, std::move(text));
     if (index < states_.size() && states_[index].text != text) {
         states_[index].text = std::move(text);
         changed(index);
@@ -760,6 +785,7 @@ void Window::setText(int control, std::string text) {
 
 void Window::setValue(int control, std::string value) {
     const std::size_t index = indexOf(control);
+    value = imageName(index, std::move(value));
     if (index < states_.size() && states_[index].value != value) {
         states_[index].value = std::move(value);
         changed(index);
@@ -779,6 +805,50 @@ void Window::setGeometry(int control, Rect at) {
     if (index < states_.size() && !(states_[index].at == at)) {
         states_[index].at = at;
         changed(index);
+    }
+}
+
+std::string Window::imageName(std::size_t index, std::string name) const {
+    if (index >= description_.controls.size() ||
+        description_.controls[index].kind != ControlKind::Image || name.empty()) {
+        return name;
+    }
+    const std::filesystem::path path(name);
+    std::error_code error;
+    if (path.is_absolute() || !std::filesystem::is_regular_file(currentFolder() / path, error)) {
+        return name;
+    }
+    return (currentFolder() / path).lexically_normal().string();
+}
+
+std::optional<Size> Window::imageSize(int control) {
+    const std::size_t index = indexOf(control);
+    if (index >= states_.size() || description_.controls[index].kind != ControlKind::Image) {
+        return std::nullopt;
+    }
+    const ControlState& state = states_[index];
+    const std::filesystem::path file(state.value.empty() ? state.text : state.value);
+    const auto pixels = file.is_absolute() ? imageFileSize(file) : std::nullopt;
+    if (!pixels) {
+        return std::nullopt;
+    }
+    const FontMeasure units = fontMeasure();
+    return Size{units.xUnits(pixels->width), units.yUnits(pixels->height)};
+}
+
+// Asked of the screen once: a window keeps its font.
+FontMeasure Window::fontMeasure() {
+    if (!fontMeasure_ && peer_) {
+        fontMeasure_ = peer_->measure();
+    }
+    return fontMeasure_.value_or(FontMeasure{});
+}
+
+void Window::setSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    if (peer_) {
+        peer_->resize(width, height);
     }
 }
 

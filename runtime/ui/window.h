@@ -47,6 +47,16 @@ public:
     void post(int code, int control = 0);
     // Where other threads post to this window.
     std::shared_ptr<WindowInput> input() const { return input_; }
+    // A timer event every `hundredths` of a second while the procedure waits for its events (0
+    // stops them). A tick that comes while the procedure works waits for it, alone: a slow tick
+    // delays the next one, ticks never pile up, and one is dropped when the user's action waits
+    // behind it.
+    void setTimer(int hundredths);
+    int timer() const { return timer_; }
+    // Whether something besides a tick waits for the procedure's next accept(): the user's
+    // actions, other threads' posts, events the window queued. Work done between ticks asks it to
+    // stop early, so that a Cancel or an Escape pressed meanwhile is handled at once.
+    bool inputWaiting() const;
     // The parameter of the last notification event.
     const std::string& notification() const { return notification_; }
     int notificationCode() const { return notificationCode_; }
@@ -83,13 +93,25 @@ public:
     void setFontWeight(int control, int weight);
     void setBackground(int control, std::optional<Rgb> background);
     void setText(int control, std::string text);
-    // What a control bound to no variable shows.
+    // What a control bound to no variable shows. An image control's value (or, while it has
+    // none, its text) names its image: a file by its path, one relative to the thread's current
+    // folder made absolute, since the screen does not know that folder; or, when no such file
+    // is there, one of the program's own images by its name.
     void setValue(int control, std::string value);
     void setChoices(int control, std::vector<std::string> choices);
     void setGeometry(int control, Rect at);
-    // The window's inside in dialog units: the description's size until the user resizes it.
+    // The natural size of the image file an image control shows, in this window's dialog units,
+    // read from the file's header: known without drawing it. nullopt when the control shows no
+    // file, when the file is missing or no image, and for the program's own images, which are
+    // drawings that take the size they are given.
+    std::optional<Size> imageSize(int control);
+    // The window's inside in dialog units: the description's size until the user or the
+    // procedure resizes it.
     int width() const { return width_; }
     int height() const { return height_; }
+    // Gives the window's inside a new size, as a window that shows or hides a panel does; the
+    // procedure gets no sized event for it.
+    void setSize(int width, int height);
     // 0 leaves a side free.
     void setSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight);
     void setTitle(std::string title);
@@ -129,6 +151,8 @@ private:
     bool showingAt(std::size_t index) const;
     void chooseTab(std::size_t sheet, int number);
     void bringIntoView(std::size_t index);
+    std::string imageName(std::size_t index, std::string name) const;
+    FontMeasure fontMeasure();
 
     WindowDescription description_;
     std::vector<ControlState> states_;
@@ -143,6 +167,7 @@ private:
     std::string rejectReason_;
     std::string notification_;
     int notificationCode_ = 0;
+    int timer_ = 0;
     int focus_ = 0;
     unsigned selects_ = 0;
     // Focus moves the user made before the procedure last selected a control are stale: the
@@ -153,6 +178,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::size_t validationCursor_ = 0;
+    std::optional<FontMeasure> fontMeasure_;
     bool open_ = false;
 };
 

@@ -24,6 +24,7 @@ struct MenuItem {
     std::string name;  // "?ArchivoSalir": how the procedure finds the item
     std::string text;  // "E&xit" ("&" marks the mnemonic)
     std::string tip;
+    std::string icon;  // an image beside the text, named as image controls name theirs
     StandardAction action = StandardAction::None;
     bool disabled = false;
     bool separator = false;

@@ -24,7 +24,7 @@ const Rgb kOverdue{255, 214, 214};
 const Rgb kOverdueText{150, 0, 0};
 
 ListRow client(const char* code, const char* name) {
-    return ListRow{{code, name}, std::nullopt, std::nullopt};
+    return ListRow{{code, name}, std::nullopt, std::nullopt, {}};
 }
 
 ListPage page(std::vector<ListRow> rows, int selected) {

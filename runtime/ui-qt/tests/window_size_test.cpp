@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QScrollArea>
+#include <QTest>
 #include <array>
 #include <functional>
 
@@ -206,6 +207,63 @@ TEST_F(WindowSizeTest, AWindowThatIsNotResizableKeepsItsSizeWhateverTheLimits) {
     const DialogUnits units(sub.findChild<QScrollArea*>()->widget()->font());
     EXPECT_EQ(sub.widget()->size(), pixels(units, 200, 100));
     EXPECT_EQ(sub.minimumSize(), sub.maximumSize());
+}
+
+// A window that shows or hides a panel sets its own size, whether or not the person may resize
+// it; that size is the window's doing, not news for its procedure.
+TEST_F(WindowSizeTest, TheProcedureGivesItsWindowANewSizeInsideTheFrameOrOnItsOwn) {
+    struct Case {
+        bool insideFrame;
+        bool resizable;
+    };
+    // In this order: a window opens on its own only while there is no frame.
+    for (const Case c :
+         {Case{false, true}, Case{false, false}, Case{true, true}, Case{true, false}}) {
+        SCOPED_TRACE(std::string(c.insideFrame ? "inside the frame" : "on its own") +
+                     (c.resizable ? ", resizable" : ", fixed"));
+        if (c.insideFrame && frame().top == nullptr) {
+            openFrame(newProcedure());
+        }
+        WindowProcedure& form = newProcedure();
+        form.onEvent = [&form](Window& window, const Event& e) {
+            if (e.code == kEventOpenWindow) {
+                window.setSize(240, 130);
+                window.setTitle("Empresa ancha");  // shows once the size has reached the screen
+            }
+            if (e.code == kEventSized) {
+                form.note(sized(window.width(), window.height()));
+            }
+        };
+        WindowDescription described = companyForm();
+        described.resizable = c.resizable;
+        form.start(described);
+        const auto shown = [&c]() -> QWidget* {
+            if (c.insideFrame) {
+                return subWindow("Empresa ancha");
+            }
+            for (QWidget* own : shownTopLevels<QWidget>()) {
+                if (own->windowTitle() == "Empresa ancha") {
+                    return own;
+                }
+            }
+            return nullptr;
+        };
+        ASSERT_TRUE(eventually([&] { return shown() != nullptr; }));
+        QWidget* top = shown();
+        QScrollArea& inside = *top->findChild<QScrollArea*>();
+        const DialogUnits units(inside.widget()->font());
+        EXPECT_EQ(inside.size(), pixels(units, 240, 130));
+        EXPECT_EQ(top->minimumSize() == top->maximumSize(), !c.resizable);
+        if (c.resizable) {  // what the person does next is news again
+            top->resize(top->size() - inside.size() + pixels(units, 200, 110));
+            EXPECT_TRUE(eventually([&] { return form.notes().size() == 1; }));
+            EXPECT_EQ(form.notes(), std::vector<std::string>{sized(200, 110)});
+        }
+        QTest::qWait(20);
+        EXPECT_EQ(form.count("562"), c.resizable ? 1u : 0u);
+        top->close();
+        EXPECT_TRUE(eventually([&] { return form.saw("513") && shown() == nullptr; }));
+    }
 }
 
 }  // namespace

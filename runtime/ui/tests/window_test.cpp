@@ -213,7 +213,7 @@ TEST_F(WindowTest, KeysMoveAListsSelectionAndAskToScrollPastItsRows) {
         if (e.code == kEventOpenWindow) {
             ListPage page;
             for (const char* cell : {"uno", "dos", "tres"}) {
-                page.rows.push_back(ListRow{{cell}, std::nullopt, std::nullopt});
+                page.rows.push_back(ListRow{{cell}, std::nullopt, std::nullopt, {}});
             }
             page.selected = 1;
             window.showList(50, page);
