@@ -327,6 +327,8 @@ private:
             control.required = true;
         } else if (flag == "skip") {
             control.skip = true;
+        } else if (flag == "password") {
+            control.password = true;
         } else if (flag == "bold") {
             control.fontWeight = 700;
         } else {
@@ -490,6 +492,8 @@ private:
             item.disabled = true;
         } else if (key == "tip") {
             item.tip = token.text;
+        } else if (key == "icon") {
+            item.icon = token.text;
         } else if (key == "id") {
             const auto id = readInt(token.text);
             if (!id || *id <= 0) {

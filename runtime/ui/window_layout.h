@@ -23,7 +23,8 @@
 //   - the picture ("@s20", "@n_14", "@P############P"), or "-";
 //   - the position x,y,width,height in dialog units from the window's corner, or "-" (a tab
 //     takes its sheet's);
-// then flags: hidden, disabled, readonly, required, skip, bold; and key=value settings: tip=,
+// then flags: hidden, disabled, readonly, required, skip, bold, password (an entry that hides
+// what is typed); and key=value settings: tip=,
 // icon=, id= (the control's number), use= (a bound field for a control named otherwise),
 // value= (a radio's stored value), true= and false= (a check box's values), choices="a|b|c",
 // columns="Header:width|Header:width:right" and background=r,g,b.
@@ -39,7 +40,7 @@
 //     separator
 //   item    ?Usuario    "Usuario"                          (a command on the menu bar itself)
 //   toolbutton ?TbInsertar  id=3001 icon=insertar.svg tip="Agregar un registro" disabled
-// Menu items take tip=, id=, disabled and action=cut|copy|paste|tile|cascade|arrange.
+// Menu items take tip=, icon=, id=, disabled and action=cut|copy|paste|tile|cascade|arrange.
 //
 // A # starts a comment. Words and keys ignore case; names, texts and values are kept as written.
 

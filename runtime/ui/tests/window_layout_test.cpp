@@ -23,6 +23,7 @@ window  "Datos de ""prueba"""  procedure=Prueba  at=0,0,200,150  icon=azul-24.ic
 # kind   name or field  text             picture           position
 prompt   -              "RUT/Cédula:"    -                 4,4,50,10
 entry    EMP:RUT        -                @P############P   60,4,60,10   required  tip="El RUT"
+entry    ?Clave         -                @s20              130,4,60,10  password
 sheet    ?Hoja          -                -                 4,20,190,100
   tab    ?TabUno        "Uno"
     option  EMP:CIPASRL "Documento"      -                 10,40,100,30
@@ -38,7 +39,7 @@ button   ?Aceptar       "&Aceptar"                         4,130,50,14  id=7 bol
     EXPECT_EQ(window->procedure, "Prueba");
     EXPECT_EQ(window->at, (Rect{0, 0, 200, 150}));
     EXPECT_FALSE(window->resizable);
-    ASSERT_EQ(window->controls.size(), 11u);
+    ASSERT_EQ(window->controls.size(), 12u);
 
     const auto& prompt = window->controls[0];
     EXPECT_EQ(prompt.kind, ControlKind::Prompt);
@@ -50,6 +51,8 @@ button   ?Aceptar       "&Aceptar"                         4,130,50,14  id=7 bol
     EXPECT_EQ(rut.picture, "@P############P");
     EXPECT_TRUE(rut.required);
     EXPECT_EQ(rut.tip, "El RUT");
+    EXPECT_FALSE(rut.password);
+    EXPECT_TRUE(named(*window, "?Clave").password);
 
     const auto& tab = named(*window, "?TabUno");
     EXPECT_EQ(tab.parent, "?Hoja");
@@ -79,7 +82,7 @@ menu  ?ArchivoMenu  "&File"
   item  ?Exit  "E&xit"  tip="Exit this application"
   separator
   menu  ?Mas  "&Más"
-    item  ?Cut  "Cu&t"  action=cut  disabled
+    item  ?Cut  "Cu&t"  action=cut  disabled  icon=cortar.svg
 item  ?Usuario  "Usuario"  id=40
 toolbutton  ?TbInsertar  id=3001  icon=insertar.svg  tip="Agregar un registro"  disabled
 )");
@@ -95,6 +98,7 @@ toolbutton  ?TbInsertar  id=3001  icon=insertar.svg  tip="Agregar un registro"  
     ASSERT_EQ(file.items[2].items.size(), 1u);
     EXPECT_EQ(file.items[2].items[0].action, StandardAction::Cut);
     EXPECT_TRUE(file.items[2].items[0].disabled);
+    EXPECT_EQ(file.items[2].items[0].icon, "cortar.svg");
     EXPECT_EQ(window->menu[1].name, "?Usuario");
     EXPECT_EQ(window->menu[1].id, 40);
     ASSERT_EQ(window->toolbar.size(), 1u);
