@@ -10,20 +10,19 @@ constexpr const char* kSeparator = "Separator";
 }  // namespace
 
 void PopupMenu::AddItem(std::string name, std::string text, int depth) {
-    items_.push_back({std::move(name), std::move(text), depth});
+    items_.push_back({.name = std::move(name), .text = std::move(text), .depth = depth});
 }
 
 void PopupMenu::AddItemMimic(std::string name, int control, std::string text) {
     if (text.empty() && window_ != nullptr && window_->describe(control) != nullptr) {
         text = window_->state(control).text;
     }
-    PopupItem item{std::move(name), std::move(text), 1, control};
-    item.mimic = true;
-    items_.push_back(std::move(item));
+    items_.push_back(
+        {.name = std::move(name), .text = std::move(text), .controlId = control, .mimic = true});
 }
 
 void PopupMenu::AddSeparator(int depth) {
-    items_.push_back({kSeparator, {}, depth});
+    items_.push_back({.name = kSeparator, .depth = depth});
 }
 
 PopupItem* PopupMenu::find(const std::string& name) {
@@ -64,6 +63,7 @@ std::vector<MenuItem> PopupMenu::menuItems() const {
         entry.name = item.name;
         entry.text = item.check ? "✓ " + item.text : item.text;
         entry.separator = item.name == kSeparator;
+        entry.icon = item.icon;
         entry.id = static_cast<int>(i + 1);
         entry.disabled = item.disabled;
         if (item.mimic && window_ != nullptr && window_->describe(item.controlId) != nullptr) {

@@ -19,6 +19,7 @@ struct PopupItem {
     bool mimic = false;          // disabled whenever its control is disabled or hidden
     bool disabled = false;
     bool check = false;
+    std::string icon;  // an image beside the text, named as image controls name theirs
 };
 
 class PopupMenu {

@@ -114,6 +114,7 @@ TEST_F(WindowUtilitiesTest, ThePopupMirrorsItsButtonsAndPressesTheOneChosen) {
             popup.AddSeparator();
             popup.AddItem("Exportar", "Exportar");
             popup.AddItem("Excel", "a Excel", 2);
+            popup.AddItem({.name = "Totalizar", .text = "Totalizar", .icon = "total.ico"});
         },
         [&](Window&, const Event& e) {
             if (e.code == kEventAccepted && e.control == 1 && !asked.exchange(true)) {
@@ -126,13 +127,15 @@ TEST_F(WindowUtilitiesTest, ThePopupMirrorsItsButtonsAndPressesTheOneChosen) {
     EXPECT_TRUE(sawAccepted(3));
 
     const auto shown = desktop->popupsShown().at(0);
-    ASSERT_EQ(shown.size(), 4u);
+    ASSERT_EQ(shown.size(), 5u);
     EXPECT_EQ(shown[0].text, "Insertar");  // the button's own caption
     EXPECT_FALSE(shown[0].disabled);
     EXPECT_TRUE(shown[1].disabled);  // its button is disabled
     EXPECT_TRUE(shown[2].separator);
     ASSERT_EQ(shown[3].items.size(), 1u);
     EXPECT_EQ(shown[3].items[0].text, "a Excel");
+    EXPECT_EQ(shown[4].icon, "total.ico");
+    EXPECT_EQ(shown[3].icon, "");
     window.close();
 }
 
