@@ -5,16 +5,16 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 
 #include "exportlib/quexa.h"
 #include "exportlib/tests/sample_queues.h"
+#include "testsupport/command_output.h"
+#include "testsupport/library_symbols.h"
 
 namespace zev::testing {
 namespace {
@@ -27,40 +27,6 @@ const std::pair<const char*, void*> kEntryPoints[] = {
     {"TkProcExport", reinterpret_cast<void*>(&quexa::TkProcExport)},
     {"PDP", reinterpret_cast<void*>(&quexa::PDP)},
 };
-
-// What `command` prints; `ok` tells whether it ran and ended with status 0.
-std::string commandOutput(const std::string& command, bool& ok) {
-    FILE* pipe = popen(command.c_str(), "r");
-    ok = pipe != nullptr;
-    if (!ok) {
-        return {};
-    }
-    std::string output;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, n);
-    }
-    ok = pclose(pipe) == 0;
-    return output;
-}
-
-// The names `nm -D --defined-only` lists for the library.
-std::set<std::string> definedDynamicSymbols() {
-    bool ok = false;
-    const std::string output = commandOutput(
-        std::string("'") + QUEXA_NM + "' -D --defined-only '" + QUEXA_LIBRARY + "'", ok);
-    EXPECT_TRUE(ok) << output;
-    std::set<std::string> names;
-    std::istringstream lines(output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        // "<address> <type> <name>"; the name is the last field.
-        const std::size_t space = line.find_last_of(' ');
-        names.insert(space == std::string::npos ? line : line.substr(space + 1));
-    }
-    return names;
-}
 
 // The symbol the loader gives for `address`, and the file that defines it.
 std::pair<std::string, std::string> symbolAt(void* address) {
@@ -88,7 +54,7 @@ TEST(QuexaExports, TheLibraryDefinesExactlyItsFiveEntryPoints) {
         expected.insert(symbol);
     }
     ASSERT_EQ(expected.size(), 5u);
-    EXPECT_EQ(definedDynamicSymbols(), expected);
+    EXPECT_EQ(definedDynamicSymbols(QUEXA_NM, QUEXA_LIBRARY), expected);
 }
 
 TEST(QuexaExports, EachEntryPointIsFoundByItsNameAfterDlopen) {
@@ -111,11 +77,10 @@ TEST(QuexaExports, EachEntryPointIsFoundByItsNameAfterDlopen) {
 // One copy of the runtime's state in the program: the library loads the runtime's shared
 // library rather than carrying the runtime inside it.
 TEST(QuexaExports, TheLibraryLoadsTheSharedRuntime) {
-    bool ok = false;
-    const std::string dynamic =
-        commandOutput(std::string("'") + QUEXA_READELF + "' -d '" + QUEXA_LIBRARY + "'", ok);
-    ASSERT_TRUE(ok) << dynamic;
-    EXPECT_NE(dynamic.find("[libruntime-core.so]"), std::string::npos) << dynamic;
+    const CommandResult dynamic =
+        runCommand(std::string("'") + QUEXA_READELF + "' -d '" + QUEXA_LIBRARY + "' 2>&1");
+    ASSERT_EQ(dynamic.status, 0) << dynamic.output;
+    EXPECT_NE(dynamic.output.find("[libruntime-core.so]"), std::string::npos) << dynamic.output;
 }
 
 }  // namespace

@@ -54,8 +54,11 @@ std::error_code writeAll(int fd, std::string_view bytes) {
     return {};
 }
 
-std::error_code readAll(int fd, std::string& bytes) {
-    char buffer[16384];
+// Hands everything `fd` holds to `take`, a chunk at a time, until the end or an error (the
+// read's, or the first one `take` returns).
+template <class Take>
+std::error_code readChunks(int fd, const Take& take) {
+    char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) {
@@ -67,8 +70,17 @@ std::error_code readAll(int fd, std::string& bytes) {
         if (got == 0) {
             return {};
         }
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        if (auto error = take(std::string_view(buffer, static_cast<std::size_t>(got)))) {
+            return error;
+        }
     }
+}
+
+std::error_code readAll(int fd, std::string& bytes) {
+    return readChunks(fd, [&](std::string_view chunk) {
+        bytes.append(chunk);
+        return std::error_code{};
+    });
 }
 
 // Replacing a symbolic link by rename would cut it; the file it points at is replaced instead.
@@ -100,22 +112,7 @@ void syncFolderOf(const std::filesystem::path& path) {
 
 // Streams everything `from` holds into `to`.
 std::error_code copyAll(int from, int to) {
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(from, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return lastError();
-        }
-        if (got == 0) {
-            return {};
-        }
-        if (auto error = writeAll(to, {buffer, static_cast<std::size_t>(got)})) {
-            return error;
-        }
-    }
+    return readChunks(from, [to](std::string_view chunk) { return writeAll(to, chunk); });
 }
 
 // Gives the new file the permissions of the one it replaces, fills it through `write` (which

@@ -3,25 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
+
+#include "testsupport/command_output.h"
 
 namespace zev {
 namespace {
 
 TEST(ProgramLibraries, TheProgramLoadsTheExportLibraryAndTheSharedRuntime) {
     const std::string command = std::string("'") + ZEV_READELF + "' -d '" + ZEV_PROGRAM + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr) << command;
-    std::string dynamic;
-    char chunk[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) {
-        dynamic.append(chunk, n);
-    }
-    ASSERT_EQ(pclose(pipe), 0) << dynamic;
+    const testing::CommandResult dynamic = testing::runCommand(command + " 2>&1");
+    ASSERT_EQ(dynamic.status, 0) << command << "\n" << dynamic.output;
     for (const char* library : {"[libquexa.so]", "[libruntime-core.so]"}) {
-        EXPECT_NE(dynamic.find(library), std::string::npos) << library << "\n" << dynamic;
+        EXPECT_NE(dynamic.output.find(library), std::string::npos) << library << "\n"
+                                                                   << dynamic.output;
     }
 }
 

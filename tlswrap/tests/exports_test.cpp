@@ -3,12 +3,11 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 
+#include "testsupport/library_symbols.h"
 #include "tlswrap/sekwal.h"
 
 namespace {
@@ -37,41 +36,14 @@ const std::pair<const char*, void*> kExports[] = {
     {"KORVAP_SSL_shutdown", reinterpret_cast<void*>(&KORVAP_SSL_shutdown)},
 };
 
-// The names `nm -D --defined-only` lists for the library.
-std::set<std::string> defined_dynamic_symbols() {
-    const std::string command =
-        std::string("'") + SEKWAL_NM + "' -D --defined-only '" + SEKWAL_LIBRARY + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return {};
-    }
-    std::string output;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, n);
-    }
-    if (pclose(pipe) != 0) {
-        return {};
-    }
-    std::set<std::string> names;
-    std::istringstream lines(output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        // "<address> <type> <name>"; the name is the last field.
-        const size_t space = line.find_last_of(' ');
-        names.insert(space == std::string::npos ? line : line.substr(space + 1));
-    }
-    return names;
-}
-
 TEST(SekwalExports, TheLibraryDefinesExactlyTheSeventeenNames) {
     std::set<std::string> expected;
     for (const auto& [name, function] : kExports) {
         expected.insert(name);
     }
     ASSERT_EQ(expected.size(), 17u);
-    const std::set<std::string> defined = defined_dynamic_symbols();
+    const std::set<std::string> defined =
+        zev::testing::definedDynamicSymbols(SEKWAL_NM, SEKWAL_LIBRARY);
     EXPECT_EQ(defined, expected);
     // In particular OpenSSL's own names are not re-exported.
     EXPECT_EQ(defined.count("SSL_new"), 0u);

@@ -1,39 +1,21 @@
 // Runs the support staff's tool as they would, on a folder of real table files.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "dictionary/tables/lookups.h"
 #include "runtime/core/record.h"
 #include "runtime/tables/local_tables.h"
+#include "testsupport/command_output.h"
 #include "testsupport/test_folder.h"
 
 namespace zev {
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string output;  // standard output and standard error together
-};
-
-ToolRun runTool(const std::string& arguments) {
-    const std::string command = std::string(ZEV_TABLE_TOOL) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        ADD_FAILURE() << "cannot run " << command;
-        return {-1, {}};
-    }
-    std::string output;
-    char chunk[256];
-    while (std::fgets(chunk, sizeof chunk, pipe) != nullptr) {
-        output += chunk;
-    }
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+testing::CommandResult runTool(const std::string& arguments) {
+    return testing::runCommand(std::string(ZEV_TABLE_TOOL) + " " + arguments + " 2>&1");
 }
 
 TEST(TableTool, CountsDumpsChecksAndRefusesBadFiles) {
@@ -72,7 +54,7 @@ TEST(TableTool, CountsDumpsChecksAndRefusesBadFiles) {
         {"", 2, ".load " + extension.string() + ")\n"},
     };
     for (const auto& c : cases) {
-        const ToolRun run = runTool(c.arguments);
+        const testing::CommandResult run = runTool(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.output;
         EXPECT_NE(run.output.find(c.contains), std::string::npos) << c.arguments << "\n"
                                                                   << run.output;

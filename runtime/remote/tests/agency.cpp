@@ -1,15 +1,14 @@
 #include "runtime/remote/tests/agency.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
+#include "testsupport/command_output.h"
 #include "testsupport/test_folder.h"
 
 namespace zev::testing {
@@ -18,24 +17,6 @@ namespace {
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
-}
-
-// Runs a shell command; its standard output, and its exit status in `status`.
-std::string commandOutput(const std::string& command, int& status) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        status = -1;
-        return out;
-    }
-    char buffer[4096];
-    std::size_t read = 0;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        out.append(buffer, read);
-    }
-    const int result = pclose(pipe);
-    status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-    return out;
 }
 
 std::string quotedForShell(const std::string& text) {
@@ -76,11 +57,9 @@ std::string agencyOwner() {
 
 int agencyServer(const std::string& command, const std::filesystem::path& folder) {
     const std::string script = ZEV_AGENCY_SCRIPT;
-    int status = 0;
-    commandOutput("bash " + quotedForShell(script) + " " + command + " " +
-                      quotedForShell(folder.string()) + " 2>&1",
-                  status);
-    return status;
+    return runCommand("bash " + quotedForShell(script) + " " + command + " " +
+                      quotedForShell(folder.string()) + " 2>&1")
+        .status;
 }
 
 std::string psql(const std::string& sql, int port) {
@@ -88,12 +67,10 @@ std::string psql(const std::string& sql, int port) {
     folder.write("query.sql", sql);
     const std::string connection =
         "host=127.0.0.1 port=" + std::to_string(port) + " user=dqqlp dbname=ipzev sslmode=require";
-    int status = 0;
-    std::string out =
-        commandOutput(std::string("PGCLIENTENCODING=UTF8 PGPASSWORD=") + kAgencyPassword +
-                          " psql -X -q -A -t -v ON_ERROR_STOP=1 " + quotedForShell(connection) +
-                          " -f " + quotedForShell(folder.file("query.sql")) + " 2>&1",
-                      status);
+    auto [status, out] =
+        runCommand(std::string("PGCLIENTENCODING=UTF8 PGPASSWORD=") + kAgencyPassword +
+                   " psql -X -q -A -t -v ON_ERROR_STOP=1 " + quotedForShell(connection) + " -f " +
+                   quotedForShell(folder.file("query.sql")) + " 2>&1");
     if (!out.empty() && out.back() == '\n') {
         out.pop_back();
     }

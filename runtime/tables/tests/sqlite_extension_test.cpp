@@ -3,14 +3,13 @@
 // back what they did.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "runtime/core/runtime_error.h"
 #include "runtime/tables/tests/sample_tables.h"
+#include "testsupport/command_output.h"
 #include "testsupport/test_folder.h"
 
 namespace zev::testing {
@@ -42,29 +41,14 @@ std::string childEnvironment() {
 #endif
 }
 
-struct ProgramRun {
-    int status;
-    std::string output;  // standard output and standard error together
-};
-
 // Runs `program` with `arguments`, each passed as one word.
-ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments) {
+testing::CommandResult runProgram(const std::string& program,
+                                  const std::vector<std::string>& arguments) {
     std::string command = childEnvironment() + quoted(program);
     for (const std::string& argument : arguments) {
         command += " " + quoted(argument);
     }
-    command += " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return {-1, "no pudo ejecutarse: " + command};
-    }
-    std::string output;
-    char chunk[256];
-    while (std::fgets(chunk, sizeof chunk, pipe) != nullptr) {
-        output += chunk;
-    }
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    return testing::runCommand(command + " 2>&1");
 }
 
 // Names whose order under the tables' collation is neither byte order nor ASCII case folding:
@@ -88,7 +72,7 @@ protected:
     std::string file() const { return (folder.path() / "clientes.tps").string(); }
 
     // The sqlite3 shell on the table file, loading the extension first when `load`.
-    ProgramRun shell(bool load, const std::vector<std::string>& commands) const {
+    testing::CommandResult shell(bool load, const std::vector<std::string>& commands) const {
         std::vector<std::string> arguments{"-batch", "-bail", file()};
         if (load) {
             arguments.push_back(".load " + extension());
@@ -137,7 +121,7 @@ class SqliteShellTest : public SqliteExtensionTest,
 
 TEST_P(SqliteShellTest, RunsOverATableFile) {
     const ShellCase& c = GetParam();
-    const ProgramRun run = shell(c.load, c.commands);
+    const testing::CommandResult run = shell(c.load, c.commands);
     EXPECT_EQ(run.status, c.status) << run.output;
     EXPECT_EQ(run.output, c.output);
 }
@@ -156,7 +140,7 @@ TEST_F(SqliteExtensionTest, TheShellReadsAKeyInTheProgramsOrder) {
     }
     ASSERT_EQ(expected, "4-3\nÑU-1\n7-8\n2-7\n5-1\n1-9\n9-4\n3-5\n6-0\n");
 
-    const ProgramRun run = shell(
+    const testing::CommandResult run = shell(
         true, {"SELECT RUT FROM registros INDEXED BY CLAVENOMBRE ORDER BY NOMBRE, FECHA DESC"});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, expected);
@@ -193,7 +177,7 @@ TEST_F(SqliteExtensionTest, PythonEditsARecordAWatchingFormThenSeesChanged) {
     const TablePosition position = form->position(kRecordOrder);
 
     folder.write("editar.py", kPythonEdit);
-    const ProgramRun run = runProgram(
+    const testing::CommandResult run = runProgram(
         ZEV_PYTHON, {folder.file("editar.py"), extension(), file(), "ñu-1", "Olimpia editada"});
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, "9\nola\n1\nok\n");
