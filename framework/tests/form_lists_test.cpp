@@ -267,15 +267,15 @@ TEST_F(FormListsTest, TheToolbarAndAListsKeysActOnTheListAtHandAndDittoOnTheEntr
         return form.toolbarButtonDisabled(kToolbarInsert) &&
                !form.toolbarButtonDisabled(kToolbarDitto);
     };
-    // On an entry the toolbar is the form's: ditto, and nothing for the lists.
+    // On an entry the toolbar is the form's: ditto, and nothing for the lists to press.
     form.focus("?GRP:NOMBRE");
     EXPECT_TRUE(formsToolbar());
-    desktop->pressToolbarButton(3009);  // one down
-    form.pressKey(kKeyDelete);          // edits the entry's text
-    form.chooseTab("?TabItems");        // the list shows beside the entry
+    EXPECT_TRUE(form.toolbarButtonDisabled(3009));  // one down
+    form.pressKey(kKeyDelete);                      // edits the entry's text
+    form.chooseTab("?TabItems");                    // the list shows beside the entry
     EXPECT_EQ(form.focused(), "?GRP:NOMBRE");
     EXPECT_TRUE(formsToolbar());
-    desktop->pressToolbarButton(3009);
+    EXPECT_TRUE(form.toolbarButtonDisabled(3009));
     EXPECT_EQ(selected("?Items"), 1);
     EXPECT_EQ(selected("?Notas"), 1);
     EXPECT_EQ(ids(form, "?Items"), (Ids{"3", "13", "23"}));
@@ -291,18 +291,22 @@ TEST_F(FormListsTest, TheToolbarAndAListsKeysActOnTheListAtHandAndDittoOnTheEntr
 
     form.chooseTab("?TabNotas");
     form.focus("?Notas");
+    EXPECT_EQ(selected("?Notas"), 1);
     desktop->pressToolbarButton(3009);
     EXPECT_EQ(selected("?Items"), 2);
     EXPECT_EQ(selected("?Notas"), 2);
     form.pressKey(kKeyDelete);  // the notes list's delete, not the items'
     EXPECT_EQ(ids(form, "?Notas"), (Ids{"1", "3"}));
+    form.chooseTab("?TabItems");
     EXPECT_EQ(ids(form, "?Items"), (Ids{"3", "13", "23"}));
 
     form.chooseTab("?TabDatos");  // the focus leaves the page out of view for the code
     EXPECT_EQ(form.focused(), "?GRP:CODIGO");
-    desktop->pressToolbarButton(kToolbarInsert);  // no list on the screen to act on
-    desktop->pressToolbarButton(kToolbarDelete);
-    EXPECT_EQ(ids(form, "?Items"), (Ids{"3", "13", "23"}));
+    // No list on the screen to act on: the toolbar's list buttons cannot be pressed.
+    EXPECT_TRUE(formsToolbar());
+    EXPECT_TRUE(form.toolbarButtonDisabled(kToolbarDelete));
+    EXPECT_THROW(desktop->pressToolbarButton(kToolbarDelete), std::logic_error);
+    form.chooseTab("?TabNotas");
     EXPECT_EQ(ids(form, "?Notas"), (Ids{"1", "3"}));
 
     form.set("?GRP:NOMBRE", "PRIMERO");
