@@ -403,8 +403,10 @@ TEST_F(WindowTest, ActingOnWhatAPersonCannotReachIsATestErrorUntilTheWindowAllow
     auto& procedure = newProcedure();
     procedure.onEvent = [](Window& window, const Event& e) {
         if (e.code == kEventOpenWindow) {
-            window.showList(window.control("?Lista"),
-                            ListPage{{ListRow{{"uno"}, std::nullopt, std::nullopt}}, 1});
+            ListPage page;
+            page.rows.emplace_back().cells = {"uno"};
+            page.selected = 1;
+            window.showList(window.control("?Lista"), std::move(page));
         }
         if (e.code != kEventAccepted || e.control != window.control("?OK")) {
             return;
