@@ -66,6 +66,32 @@ void BrowseManager::takeLiveValues() {
     resetValuesShown_ = resetValues();
 }
 
+// A list out of view reads nothing. It takes the values it would read with, so it asks for no
+// reset meanwhile, and keeps the load it owes; one from the first record covers any page asked
+// for after it.
+bool BrowseManager::putOff(PendingLoad load) {
+    if (activeInvisible || window().showing(list_)) {
+        loadPending_.reset();
+        return false;
+    }
+    takeLiveValues();
+    if (!loadPending_ || !loadPending_->fromStart) {
+        loadPending_ = std::move(load);
+    }
+    return true;
+}
+
+// The load put off while the list was out of view; from the first record when the range or the
+// filter's values changed since.
+void BrowseManager::loadOwed() {
+    const PendingLoad load = *loadPending_;
+    if (load.fromStart || FilterStale()) {
+        ResetFromStart();
+    } else {
+        ReloadPage(load.position, load.row);
+    }
+}
+
 void BrowseManager::AddField(const std::string& field, const std::string& picture,
                              const std::string& title) {
     const auto bound = Bindings::ofThisThread().find(field);
@@ -148,6 +174,9 @@ int BrowseManager::fetch(bool forward, int count) {
 }
 
 void BrowseManager::ResetFromStart() {
+    if (putOff({})) {
+        return;
+    }
     const BusyCursor busy;
     takeLiveValues();
     rows_.clear();
@@ -159,6 +188,9 @@ void BrowseManager::ResetFromStart() {
 }
 
 void BrowseManager::ReloadPage(const TablePosition& position, int row) {
+    if (putOff({false, position, row})) {
+        return;
+    }
     const BusyCursor busy;
     if (fileLoaded) {
         // Every record again, the selection on the same record (or row) as before.
@@ -380,6 +412,10 @@ Level BrowseManager::OnEvent(const Event& event) {
     }
     if (event.code == kEventNewSelection && event.control != 0) {
         followTabs();  // a sheet's new tab; other lists may follow it too
+        if (loadPending_ && window().showing(list_)) {
+            loadOwed();  // the tab shows this list now
+            RefreshWindow();
+        }
         return Level::Done;
     }
     if (event.code == kEventAlertKey) {
@@ -555,9 +591,17 @@ bool BrowseManager::followTabs() {
 }
 
 // Other values of the range or the filter give other records, shown from the first; a changed
-// reset field shows the page again around the selected record.
+// reset field shows the page again around the selected record. A load owed since the list was
+// out of view is done once it shows.
 void BrowseManager::Reset(bool force) {
-    if (followTabs() || (!force && !NeedsReset())) {
+    if (followTabs()) {
+        return;
+    }
+    if (loadPending_) {
+        loadOwed();
+        return;
+    }
+    if (!force && !NeedsReset()) {
         return;
     }
     if (FilterStale()) {

@@ -2,7 +2,8 @@
 // The browse: a list control of a window over a view. It loads the list a page at a time as
 // the user scrolls, keeps the selected record in the table's buffer, runs the insert, change,
 // delete and view requests through the window's form procedure and shows the list again
-// afterwards, and lights the buttons that can act.
+// afterwards, and lights the buttons that can act. A list out of view (hidden, or on a tab its
+// sheet does not show) reads nothing: what it would load waits until it is shown.
 //
 // A browse belongs to its window's thread.
 
@@ -89,6 +90,9 @@ public:
     bool quickScan = true;
     // Holds every record of the view instead of a page (what an export of the list needs).
     bool fileLoaded = false;
+    // Loads while out of view too, instead of when it is shown (its tab chosen, or the window
+    // reset while it shows).
+    bool activeInvisible = false;
 
     // Window component.
     void Release() override;
@@ -106,7 +110,8 @@ public:
     // The number of rows the list control shows at once.
     int ItemsToFill() const { return itemsToFill_; }
 
-    // Loads the first page (selection on the first row).
+    // Loads the first page (selection on the first row). Out of view, the loads below only
+    // take the values they would read with and wait until the list is shown.
     void ResetFromStart();
     // Loads the page around the record at `position`, keeping the selection at `row` when it can.
     void ReloadPage(const TablePosition& position, int row);
@@ -149,6 +154,12 @@ private:
         std::optional<Picture> picture;
         BoundField bound;
     };
+    // The load a list out of view owes: from the first record, or the page around a record.
+    struct PendingLoad {
+        bool fromStart = true;
+        TablePosition position;
+        int row = 0;
+    };
 
     Row rowFromBuffer() const;
     ListRow shownRow(std::size_t index) const;
@@ -159,6 +170,8 @@ private:
     bool rereadSelected();
     std::vector<std::string> resetValues() const;
     void takeLiveValues();
+    bool putOff(PendingLoad load);
+    void loadOwed();
     void buildPopup(PopupMenu& popup);
     void askPopup();
     void print();
@@ -191,6 +204,7 @@ private:
     // The rows stay as they are until the next reload, so scrolling only moves the selection:
     // every record of the view was loaded, or another part put the rows in its own order.
     bool rowsFixed_ = false;
+    std::optional<PendingLoad> loadPending_;
     std::unique_ptr<ListQueueLayout> listQueueLayout_;  // the list queue refers to it
     std::optional<Queue> listQueue_;
     std::deque<std::string> recentQueries_;

@@ -23,6 +23,7 @@ Response WindowController::Execute() {
 
 Level WindowController::Init() {
     originalRequest = request;
+    recordSaved = false;
     dead = false;
     scope_ = std::make_unique<BindingScope>();
     return Level::Done;

@@ -117,6 +117,7 @@ public:
     bool dead = false;
     bool filesOpened = false;
     bool opened = false;
+    // A save-and-stay stored the record: the form answers Completed however it ends.
     bool recordSaved = false;
     Request request = Request::None;
     Request originalRequest = Request::None;

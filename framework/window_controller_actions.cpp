@@ -249,6 +249,12 @@ Level WindowController::OnClose() {
             return kHandled;
         }
     }
+    if (recordSaved && response != Response::Completed) {
+        // A save while the form stayed open stored the record: the caller shows it as stored,
+        // not as typed since.
+        response = Response::Completed;
+        primaryFile().RestoreSnapshot(saved, true);
+    }
     if (originalRequest == Request::Insert && response != Response::Completed &&
         primary->CancelAutoNumber() != Level::Done) {
         selectFirstField();

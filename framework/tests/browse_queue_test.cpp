@@ -30,6 +30,19 @@ button  ?Exportar      "E&xportar"  -        60,124,50,14
 button  ?Salir         "&Salir"     -        116,124,50,14
 )";
 
+// The same list on a tab of its own, behind the tab shown when the window opens.
+constexpr const char* kListOnATabLayout = R"(
+window  "Lista de Items"  procedure=ListaItems  at=0,0,220,170
+# kind  name or field  text         picture  position
+sheet   ?Hoja          -            -        4,4,212,130
+  tab   ?TabDatos      "Datos"
+  tab   ?TabItems      "Items"
+    list  ?Lista       -            -        8,20,200,110   columns="Id:30:right|Nombre:170"
+button  ?Cambiar       "&Cambiar"   -        4,144,50,14
+button  ?Exportar      "E&xportar"  -        60,144,50,14
+button  ?Salir         "&Salir"     -        116,144,50,14
+)";
+
 // What the export button does with the list, on the list's thread.
 using HandOff = std::function<void(BrowseManager&)>;
 
@@ -37,17 +50,18 @@ using HandOff = std::function<void(BrowseManager&)>;
 class ItemList : public WindowController {
 public:
     ItemList(ErrorManager& errors, RelationManager& items, ItemRecord& record, bool coloured,
-             const HandOff& handOff)
+             const HandOff& handOff, const char* layout)
         : WindowController(errors),
           browse_(errors),
           items_(items),
           record_(record),
           coloured_(coloured),
-          handOff_(handOff) {}
+          handOff_(handOff),
+          layout_(layout) {}
 
     Level Init() override {
         WindowController::Init();
-        Open(windowFromLayout(kListLayout));
+        Open(windowFromLayout(layout_));
         browse_.Init(*this, window().control("?Lista"), items_);
         browse_.AddOrder(testing::kItemById);
         browse_.AddField("ITM:ID", "@n_6");
@@ -86,22 +100,23 @@ private:
     ItemRecord& record_;
     bool coloured_;
     const HandOff& handOff_;
+    const char* layout_;
 };
 
 class BrowseQueueTest : public ::testing::Test {
 protected:
     void TearDown() override { desktop->uninstall(); }
 
-    HeadlessWindow open(int count, bool coloured) {
+    HeadlessWindow open(int count, bool coloured, const char* layout = kListLayout) {
         {
             ManagedTable<ItemRecord> seed(items(), folder.path(), errors);
             fillItems(seed, count);
         }
-        startProcedure("ListaItems", 50000, [this, coloured] {
+        startProcedure("ListaItems", 50000, [this, coloured, layout] {
             ManagedTable<ItemRecord> table(items(), folder.path(), errors);
             RelationManager relation(table.manager);
             BindingScope scope;
-            ItemList(errors, relation, *table.buffer, coloured, handOff).Execute();
+            ItemList(errors, relation, *table.buffer, coloured, handOff, layout).Execute();
         });
         desktop->settle();
         return desktop->window("Lista de Items");
@@ -175,6 +190,23 @@ TEST_F(BrowseQueueTest, TheQueueHoldsThePageShownOrEveryRecordWhileTheListHoldsT
     list.pressKey(kKeyEnd);
     EXPECT_EQ(shownIds(list), idsFrom(1, 250));
     EXPECT_EQ(selectedCell(list, 0), "   250");
+}
+
+// A list out of view has read nothing yet; handing its rows on reads them all there and then.
+TEST_F(BrowseQueueTest, AListOutOfViewHoldingEveryRowReadsThemAtOnce) {
+    std::vector<int> page;
+    std::vector<int> whole;
+    handOff = [&](BrowseManager& browse) {
+        page = firstFields(browse.ListQueue());
+        const WholeListScope scope(browse);
+        whole = firstFields(browse.ListQueue());
+    };
+    auto list = open(30, false, kListOnATabLayout);
+    list.press("?Exportar");
+    EXPECT_TRUE(page.empty());
+    EXPECT_EQ(whole, idsFrom(1, 30));
+    list.chooseTab("?TabItems");  // the rows stay until the list reads again
+    EXPECT_EQ(shownIds(list), idsFrom(1, 30));
 }
 
 TEST_F(BrowseQueueTest, EachColumnIsOneFieldOrFiveInAColouredList) {

@@ -1,10 +1,11 @@
 // A form with several lists on its tabs, each limited to the form's record: a list follows the
-// record's key as it is typed (and its reset fields) and shows what is added to it; the frame
-// toolbar and a list's keys act on the list at hand, never on one on a tab out of view; ditto
-// stays at hand on the form's entries.
+// record's key as it is typed (and its reset fields) and shows what is added to it; a list on a
+// tab out of view reads nothing until it is shown; the frame toolbar and a list's keys act on
+// the list at hand, never on one on a tab out of view; ditto stays at hand on the form's entries.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 
 #include "framework/browse_manager.h"
@@ -56,10 +57,41 @@ enum Control : int {
     kInsertNote,
     kDeleteNote,
     kSave,
-    kClose
+    kClose,
+    kToggleItems
 };
 
 enum Procedure : int { kItemForm = 1, kNoteForm };
+
+// A file manager over a real table that counts the records read through it.
+class CountingFileManager : public FileManager {
+public:
+    CountingFileManager(const TableDefinition& table, const std::filesystem::path& folder,
+                        const RecordRef& buffer, ErrorManager& errors, std::atomic<int>& reads)
+        : FileManager(table, makeLocalTable(table, buffer, folder), buffer, errors),
+          reads_(reads) {}
+    Level NextQuiet() override {
+        ++reads_;
+        return FileManager::NextQuiet();
+    }
+    Level PreviousQuiet() override {
+        ++reads_;
+        return FileManager::PreviousQuiet();
+    }
+
+private:
+    std::atomic<int>& reads_;
+};
+
+template <class Record>
+struct CountedTable {
+    CountedTable(const TableDefinition& table, const std::filesystem::path& folder,
+                 ErrorManager& errors, std::atomic<int>& reads)
+        : manager(table, folder, buffer.ref(), errors, reads) {}
+
+    RecordBuffer<Record> buffer;
+    CountingFileManager manager;
+};
 
 WindowDescription groupWindow() {
     WindowDescription w;
@@ -93,6 +125,7 @@ WindowDescription groupWindow() {
     add(kDeleteNote, "?BorraNota", ControlKind::Button, "?TabNotas");
     add(kSave, "?Guardar", ControlKind::Button, "");
     add(kClose, "?Cerrar", ControlKind::Button, "");
+    add(kToggleItems, "?VerItems", ControlKind::Button, "");
     return w;
 }
 
@@ -100,12 +133,15 @@ WindowDescription groupWindow() {
 // company's accounts and statements.
 class GroupForm : public WindowController {
 public:
-    GroupForm(ErrorManager& errors, RelationManager& items, RelationManager& notes)
+    GroupForm(ErrorManager& errors, RelationManager& items, RelationManager& notes,
+              bool notesLoadOutOfView)
         : WindowController(errors),
           items_(errors),
           notes_(errors),
           itemsTable_(items),
-          notesTable_(notes) {}
+          notesTable_(notes) {
+        notes_.activeInvisible = notesLoadOutOfView;
+    }
 
     Level Init() override {
         WindowController::Init();
@@ -151,6 +187,16 @@ public:
             list.browse.RefreshWindow();
         }
         return Level::Done;
+    }
+
+    // The items' button hides their list or shows it again, and refreshes the window.
+    Level OnAccepted(const Event& event) override {
+        if (event.control != kToggleItems) {
+            return WindowController::OnAccepted(event);
+        }
+        window().setHidden(kItems, !window().state(kItems).hidden);
+        Reset();
+        return kHandled;
     }
 
     // The update forms, without windows of their own: a new row takes the next number and the
@@ -199,12 +245,12 @@ protected:
             notesSeed.manager.Close();
         }
         startProcedure("FichaGrupo", 50000, [this] {
-            ManagedTable<ItemRecord> itemsTable(testing::items(), folder.path(), errors);
-            ManagedTable<NoteRecord> notesTable(notes(), folder.path(), errors);
+            CountedTable<ItemRecord> itemsTable(testing::items(), folder.path(), errors, itemReads);
+            CountedTable<NoteRecord> notesTable(notes(), folder.path(), errors, noteReads);
             RelationManager itemsRelation(itemsTable.manager);
             RelationManager notesRelation(notesTable.manager);
             BindingScope scope;
-            GroupForm(errors, itemsRelation, notesRelation).Execute();
+            GroupForm(errors, itemsRelation, notesRelation, notesLoadOutOfView).Execute();
         });
         desktop->settle();
         return desktop->window("Ficha de Grupo");
@@ -221,27 +267,32 @@ protected:
     zev::testing::TestFolder folder;
     ErrorManager errors{folder.path()};
     std::shared_ptr<HeadlessDesktop> desktop = HeadlessDesktop::install();
+    std::atomic<int> itemReads = 0;  // records read from each table by the form's thread
+    std::atomic<int> noteReads = 0;
+    bool notesLoadOutOfView = false;  // read by the form opened next
 };
 
 using Ids = std::vector<std::string>;
 
 TEST_F(FormListsTest, AListLimitedToTheFormsRecordFollowsItsKeyAndShowsWhatIsAddedToIt) {
     auto form = open();
-    EXPECT_TRUE(ids(form, "?Items").empty());  // a new group has nothing yet
-    form.set("?GRP:CODIGO", "G3");
-    EXPECT_EQ(ids(form, "?Items"), (Ids{"3", "13", "23"}));
-    EXPECT_EQ(ids(form, "?Notas"), (Ids{"1", "2", "3"}));
-
     form.chooseTab("?TabItems");
+    EXPECT_TRUE(ids(form, "?Items").empty());  // a new group has nothing yet
+    form.set("?GRP:CODIGO", "G3");             // on its own tab
+    form.chooseTab("?TabItems");
+    EXPECT_EQ(ids(form, "?Items"), (Ids{"3", "13", "23"}));
     form.press("?AgregaItem");  // the new item takes the group typed
     EXPECT_EQ(ids(form, "?Items"), (Ids{"3", "13", "23", "1000"}));
     EXPECT_EQ(form.list("?Items").selected, 4);
     form.chooseTab("?TabNotas");
+    EXPECT_EQ(ids(form, "?Notas"), (Ids{"1", "2", "3"}));
     form.press("?AgregaNota");
     EXPECT_EQ(ids(form, "?Notas"), (Ids{"1", "2", "3", "2000"}));
 
     form.set("?GRP:CODIGO", "G4");
+    form.chooseTab("?TabItems");
     EXPECT_EQ(ids(form, "?Items"), (Ids{"4", "14", "24"}));
+    form.chooseTab("?TabNotas");
     EXPECT_EQ(ids(form, "?Notas"), (Ids{"4", "5", "6"}));
 
     {  // another window adds an item to the group: a change of a reset field shows it
@@ -253,10 +304,73 @@ TEST_F(FormListsTest, AListLimitedToTheFormsRecordFollowsItsKeyAndShowsWhatIsAdd
         other.manager.Close();
     }
     form.set("?GRP:CODIGO", "G4");  // the same value again: nothing to show anew
+    form.chooseTab("?TabItems");
     EXPECT_EQ(ids(form, "?Items"), (Ids{"4", "14", "24"}));
     form.set("?GRP:NOMBRE", "Cuarto");
     EXPECT_EQ(ids(form, "?Items"), (Ids{"4", "14", "24", "34"}));
     EXPECT_TRUE(desktop->shownMessages().empty());
+}
+
+// Each list reads when it is first shown, by its tab or by the focus brought to it, with the
+// form's values of then: a range typed, or changed, while the list was out of view.
+TEST_F(FormListsTest, AListOnATabOutOfViewReadsNothingUntilItIsShown) {
+    auto form = open();
+    form.set("?GRP:CODIGO", "G3");
+    form.set("?GRP:NOMBRE", "Tercero");  // a reset field of the items
+    EXPECT_EQ(itemReads, 0);
+    EXPECT_EQ(noteReads, 0);
+
+    form.chooseTab("?TabItems");
+    EXPECT_EQ(ids(form, "?Items"), (Ids{"3", "13", "23"}));
+    EXPECT_EQ(form.list("?Items").selected, 1);
+    EXPECT_FALSE(form.state("?BorraItem").disabled);  // rows to act on
+    EXPECT_GT(itemReads, 0);
+    EXPECT_EQ(noteReads, 0);
+
+    form.set("?GRP:CODIGO", "G4");  // brings its own tab into view: the items go out of it
+    form.set("?GRP:NOMBRE", "Cuarto");
+    const int itemsReadBefore = itemReads;
+    form.chooseTab("?TabNotas");
+    EXPECT_EQ(itemReads, itemsReadBefore);
+    EXPECT_EQ(ids(form, "?Notas"), (Ids{"4", "5", "6"}));
+    EXPECT_GT(noteReads, 0);
+
+    form.chooseTab("?TabDatos");
+    form.set("?GRP:CODIGO", "G3");
+    form.focus("?Items");  // the focus brings the items' tab into view
+    EXPECT_EQ(ids(form, "?Items"), (Ids{"3", "13", "23"}));
+    EXPECT_TRUE(desktop->shownMessages().empty());
+}
+
+// A list the window hides reads nothing; shown again, the window's refresh shows what it missed.
+TEST_F(FormListsTest, AListTheWindowHidesReadsWhenTheWindowShowsItAgain) {
+    auto form = open();
+    form.set("?GRP:CODIGO", "G3");
+    form.chooseTab("?TabItems");
+    EXPECT_EQ(ids(form, "?Items"), (Ids{"3", "13", "23"}));
+    form.press("?VerItems");
+    {  // another window adds an item to the group
+        ManagedTable<ItemRecord> other(testing::items(), folder.path(), errors);
+        ASSERT_EQ(other.manager.Open(), Level::Done);
+        other.buffer->ID = 33;
+        other.buffer->GRUPO = "G3";
+        ASSERT_EQ(other.manager.Insert(), Level::Done);
+        other.manager.Close();
+    }
+    const int itemsReadBefore = itemReads;
+    form.set("?GRP:NOMBRE", "Tercero");  // a reset field of the items
+    EXPECT_EQ(itemReads, itemsReadBefore);
+    form.press("?VerItems");
+    EXPECT_EQ(ids(form, "?Items"), (Ids{"3", "13", "23", "33"}));
+}
+
+TEST_F(FormListsTest, AListThatLoadsOutOfViewReadsAtOnce) {
+    notesLoadOutOfView = true;
+    auto form = open();
+    form.set("?GRP:CODIGO", "G4");
+    EXPECT_EQ(itemReads, 0);
+    EXPECT_GT(noteReads, 0);
+    EXPECT_EQ(ids(form, "?Notas"), (Ids{"4", "5", "6"}));
 }
 
 TEST_F(FormListsTest, TheToolbarAndAListsKeysActOnTheListAtHandAndDittoOnTheEntries) {
@@ -267,17 +381,16 @@ TEST_F(FormListsTest, TheToolbarAndAListsKeysActOnTheListAtHandAndDittoOnTheEntr
         return form.toolbarButtonDisabled(kToolbarInsert) &&
                !form.toolbarButtonDisabled(kToolbarDitto);
     };
-    // On an entry the toolbar is the form's: ditto, and nothing for the lists.
+    // On an entry the toolbar is the form's: ditto, and nothing for the lists to press.
     form.focus("?GRP:NOMBRE");
     EXPECT_TRUE(formsToolbar());
-    desktop->pressToolbarButton(3009);  // one down
-    form.pressKey(kKeyDelete);          // edits the entry's text
-    form.chooseTab("?TabItems");        // the list shows beside the entry
+    EXPECT_TRUE(form.toolbarButtonDisabled(3009));  // one down
+    form.pressKey(kKeyDelete);                      // edits the entry's text
+    form.chooseTab("?TabItems");                    // the list shows beside the entry
     EXPECT_EQ(form.focused(), "?GRP:NOMBRE");
     EXPECT_TRUE(formsToolbar());
-    desktop->pressToolbarButton(3009);
+    EXPECT_TRUE(form.toolbarButtonDisabled(3009));
     EXPECT_EQ(selected("?Items"), 1);
-    EXPECT_EQ(selected("?Notas"), 1);
     EXPECT_EQ(ids(form, "?Items"), (Ids{"3", "13", "23"}));
 
     form.focus("?Items");
@@ -285,24 +398,27 @@ TEST_F(FormListsTest, TheToolbarAndAListsKeysActOnTheListAtHandAndDittoOnTheEntr
     EXPECT_TRUE(form.toolbarButtonDisabled(kToolbarDitto));
     desktop->pressToolbarButton(3009);
     EXPECT_EQ(selected("?Items"), 2);
-    EXPECT_EQ(selected("?Notas"), 1);
     form.focus("?GRP:NOMBRE");
     EXPECT_TRUE(formsToolbar());
 
     form.chooseTab("?TabNotas");
     form.focus("?Notas");
+    EXPECT_EQ(selected("?Notas"), 1);
     desktop->pressToolbarButton(3009);
     EXPECT_EQ(selected("?Items"), 2);
     EXPECT_EQ(selected("?Notas"), 2);
     form.pressKey(kKeyDelete);  // the notes list's delete, not the items'
     EXPECT_EQ(ids(form, "?Notas"), (Ids{"1", "3"}));
+    form.chooseTab("?TabItems");
     EXPECT_EQ(ids(form, "?Items"), (Ids{"3", "13", "23"}));
 
     form.chooseTab("?TabDatos");  // the focus leaves the page out of view for the code
     EXPECT_EQ(form.focused(), "?GRP:CODIGO");
-    desktop->pressToolbarButton(kToolbarInsert);  // no list on the screen to act on
-    desktop->pressToolbarButton(kToolbarDelete);
-    EXPECT_EQ(ids(form, "?Items"), (Ids{"3", "13", "23"}));
+    // No list on the screen to act on: the toolbar's list buttons cannot be pressed.
+    EXPECT_TRUE(formsToolbar());
+    EXPECT_TRUE(form.toolbarButtonDisabled(kToolbarDelete));
+    EXPECT_THROW(desktop->pressToolbarButton(kToolbarDelete), std::logic_error);
+    form.chooseTab("?TabNotas");
     EXPECT_EQ(ids(form, "?Notas"), (Ids{"1", "3"}));
 
     form.set("?GRP:NOMBRE", "PRIMERO");

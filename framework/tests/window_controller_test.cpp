@@ -5,6 +5,7 @@
 #include <list>
 #include <mutex>
 
+#include "framework/browse_manager.h"
 #include "framework/tests/table_fixture.h"
 #include "framework/tests/table_holder.h"
 #include "runtime/ui/headless_desktop.h"
@@ -90,7 +91,9 @@ public:
         historyKey = kKeyDitto;
         AddDittoTable(buffer_);
         AddDittoField(kNombreEntry, kNombre);
-        AttachToolbar(toolbar_);
+        if (withToolbar) {
+            AttachToolbar(toolbar_);
+        }
         AddCancelButton(kCancel);
         series_.Open();
         primary = &series_;
@@ -106,7 +109,9 @@ public:
         Open(serieWindow());
         resizer_.Init(window(), WindowResizer::kDefaultStrategies, true, false);
         AttachResizer(resizer_);
-        toolbar_.SetTarget(window(), 0);
+        if (withToolbar) {
+            toolbar_.SetTarget(window(), 0);
+        }
         RegisterKeys();
         return Level::Done;
     }
@@ -118,11 +123,80 @@ public:
         return WindowController::Release();
     }
 
+    bool withToolbar = true;
+
 private:
     RelationManager& series_;
     RecordRef buffer_;
     ToolbarManager toolbar_;
     WindowResizer resizer_;
+};
+
+enum ListControl : int { kSeriesList = 1, kAddSerie, kChangeSerie, kCloseList };
+
+WindowDescription seriesListWindow() {
+    WindowDescription w;
+    w.title = "Lista de Series";
+    w.procedure = "ListaSeries";
+    ControlDescription list;
+    list.id = kSeriesList;
+    list.name = "?Series";
+    list.kind = ControlKind::List;
+    list.at = {4, 4, 200, 110};
+    list.columns = {{"Id", 30, true}, {"Nombre", 0, false}};
+    w.controls.push_back(list);
+    for (auto [id, name] :
+         {std::pair{kAddSerie, "?Agregar"}, {kChangeSerie, "?Cambiar"}, {kCloseList, "?Cerrar"}}) {
+        ControlDescription button;
+        button.id = id;
+        button.name = name;
+        button.kind = ControlKind::Button;
+        w.controls.push_back(button);
+    }
+    return w;
+}
+
+// The series of every city but Salto, whose buttons run the series form on the list's thread.
+class SeriesList : public WindowController {
+public:
+    SeriesList(ErrorManager& errors, RelationManager& series, const RecordRef& buffer,
+               bool formToolbar)
+        : WindowController(errors),
+          browse_(errors),
+          series_(series),
+          buffer_(buffer),
+          formToolbar_(formToolbar) {}
+
+    Level Init() override {
+        WindowController::Init();
+        Open(seriesListWindow());
+        browse_.Init(*this, kSeriesList, series_);
+        browse_.AddOrder(0);
+        browse_.SetFilter("SER:CIUDAD <> 'SALTO'");
+        browse_.AddField("SER:ID", "@n_6");
+        browse_.AddField("SER:NOMBRE", "@s30");
+        browse_.insertControl = kAddSerie;
+        browse_.changeControl = kChangeSerie;
+        browse_.askProcedure = 1;
+        AddCancelButton(kCloseList);
+        RegisterKeys();
+        browse_.ResetFromStart();
+        browse_.RefreshWindow();
+        return Level::Done;
+    }
+
+    Response RunChild(int /*number*/, Request childRequest) override {
+        SerieForm form(errors, series_, buffer_);
+        form.request = childRequest;
+        form.withToolbar = formToolbar_;
+        return form.Execute();
+    }
+
+private:
+    BrowseManager browse_;
+    RelationManager& series_;
+    RecordRef buffer_;
+    bool formToolbar_;
 };
 
 struct Row {
@@ -197,6 +271,18 @@ protected:
             response_ = outcome;
         }));
         desktop->settle();
+    }
+
+    // Opens the series list on a thread of its own; its form has the frame toolbar or not.
+    HeadlessWindow runList(bool formToolbar) {
+        EXPECT_TRUE(startProcedure("ListaSeries", 50000, [this, formToolbar] {
+            ManagedTable<SerieRecord> t(series(), folder.path(), errors);
+            RelationManager relation(t.manager);
+            BindingScope scope;
+            SeriesList(errors, relation, t.buffer.ref(), formToolbar).Execute();
+        }));
+        desktop->settle();
+        return desktop->window("Lista de Series");
     }
 
     Response finished() {
@@ -394,6 +480,55 @@ TEST_F(WindowControllerTest, ASaveRefusedWhileAnotherStationReadsKeepsTheFormAsT
     form.press("?OK");
     EXPECT_EQ(finished(), Response::Completed);
     EXPECT_EQ(rows(), (std::vector<Row>{{1, "UNO"}, {2, "DOS BIS"}}));
+}
+
+// However the form ends after a save that kept it open (OK or its close box on the record as
+// saved, or Cancel giving up later changes that would take the record out of the list), the
+// record is saved for the list that ran the form: the list shows it as saved, selected.
+TEST_F(WindowControllerTest, ARecordSavedWhileTheFormStayedOpenIsShownByTheListThatRanIt) {
+    enum class Ending { Ok, CloseBox, CancelLaterChanges };
+    std::vector<std::string> names = {"UNO", "DOS"};
+    int step = 0;
+    for (const bool adding : {true, false}) {
+        for (const bool toolbar : {false, true}) {
+            for (const Ending ending : {Ending::Ok, Ending::CloseBox, Ending::CancelLaterChanges}) {
+                const std::string name = "GUARDADO " + std::to_string(++step);
+                auto list = runList(toolbar);
+                if (!adding) {
+                    list.choose("?Series", 2);
+                }
+                list.press(adding ? "?Agregar" : "?Cambiar");
+                auto form = desktop->window("Ficha de Serie");
+                form.set("?SER:NOMBRE", name);
+                form.press("?Save");
+                ASSERT_TRUE(form.isOpen());
+                if (ending == Ending::Ok) {
+                    form.press("?OK");
+                } else if (ending == Ending::CloseBox) {
+                    form.close();
+                } else {
+                    form.set("?SER:CIUDAD", "SALTO");
+                    desktop->answerNext(kButtonYes);  // the changes after the save are lost
+                    form.press("?Cancel");
+                }
+                ASSERT_FALSE(form.isOpen());
+                const int row = adding ? static_cast<int>(names.size()) + 1 : 2;
+                if (adding) {
+                    names.push_back(name);
+                } else {
+                    names[1] = name;
+                }
+                const std::string context = std::string(adding ? "alta" : "cambio") +
+                                            (toolbar ? " con barra" : " sin barra") + " final " +
+                                            std::to_string(static_cast<int>(ending));
+                EXPECT_EQ(list.listColumn("?Series", 1), names) << context;
+                EXPECT_EQ(list.list("?Series").selected, row) << context;
+                list.press("?Cerrar");
+                ASSERT_TRUE(ui_activity::waitForProcedures(0, std::chrono::seconds(30)));
+            }
+        }
+    }
+    EXPECT_EQ(titlesShown(), std::vector<std::string>(4, "Cambios no seran Realizados!"));
 }
 
 TEST_F(WindowControllerTest, AnAbandonedNumberedInsertRemovesItsPlaceholder) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
-#include <set>
 #include <stdexcept>
 
 #include "runtime/core/image_file_size.h"
@@ -29,8 +28,10 @@ struct HeadlessWindow::Screen {
     int focus = 0;
     bool open = true;
     bool inert = false;
-    std::set<int> disabledMenuItems;
-    std::set<int> disabledToolbarButtons;
+    // Whether the window disabled a menu item or toolbar button, for those it set; the others are
+    // as described.
+    std::map<int, bool> menuItemsDisabled;
+    std::map<int, bool> toolbarButtonsDisabled;
     std::vector<StandardAction> arranged;
     int beeps = 0;
     std::array<int, 4> sizeLimits{};
@@ -69,11 +70,11 @@ public:
     }
     void setMenuItemDisabled(int item, bool disabled) override {
         std::lock_guard lock(mutex_);
-        toggle(screen_->disabledMenuItems, item, disabled);
+        screen_->menuItemsDisabled[item] = disabled;
     }
     void setToolbarButtonDisabled(int button, bool disabled) override {
         std::lock_guard lock(mutex_);
-        toggle(screen_->disabledToolbarButtons, button, disabled);
+        screen_->toolbarButtonsDisabled[button] = disabled;
     }
     void arrange(StandardAction action) override {
         std::lock_guard lock(mutex_);
@@ -102,14 +103,6 @@ public:
     }
 
 private:
-    static void toggle(std::set<int>& set, int id, bool in) {
-        if (in) {
-            set.insert(id);
-        } else {
-            set.erase(id);
-        }
-    }
-
     std::mutex& mutex_;
     std::shared_ptr<HeadlessWindow::Screen> screen_;
     FontMeasure measure_;
@@ -125,6 +118,79 @@ int findMenuItem(const std::vector<MenuItem>& items, std::string_view name) {
         }
     }
     return 0;
+}
+
+// Why a person cannot use what a test acts on; empty when they can.
+using Refusal = std::string;
+
+// A control is out of reach when it, or what holds it (its group, option, tab or sheet), is
+// hidden or disabled; a read-only one takes no typing. A control on a tab the sheet does not
+// show is in reach: acting on it brings its tab into view, as choosing the tab first would.
+Refusal controlRefusal(const HeadlessWindow::Screen& screen, const ControlDescription& control,
+                       bool typing) {
+    const auto& controls = screen.description.controls;
+    const ControlDescription* at = &control;
+    for (std::size_t depth = 0; at != nullptr && depth <= controls.size(); ++depth) {
+        const auto found = screen.states.find(at->id);
+        const ControlState state = found == screen.states.end() ? ControlState{} : found->second;
+        const std::string where = at == &control ? "" : " (dentro de " + at->name + ")";
+        if (state.hidden) {
+            return "está oculto" + where;
+        }
+        if (state.disabled) {
+            return "está deshabilitado" + where;
+        }
+        if (typing && at == &control && state.readOnly) {
+            return "es de solo lectura";
+        }
+        const auto holder = std::find_if(controls.begin(), controls.end(), [at](const auto& c) {
+            return !at->parent.empty() && sameName(c.name, at->parent);
+        });
+        at = holder == controls.end() ? nullptr : &*holder;
+    }
+    return {};
+}
+
+bool menuItemDisabled(const HeadlessWindow::Screen& screen, const MenuItem& item) {
+    const auto set = screen.menuItemsDisabled.find(item.id);
+    return set == screen.menuItemsDisabled.end() ? item.disabled : set->second;
+}
+
+// A menu item is out of reach when it or a menu holding it is disabled; nullopt when `items`
+// holds no item `id`.
+std::optional<Refusal> menuRefusal(const HeadlessWindow::Screen& screen,
+                                   const std::vector<MenuItem>& items, int id) {
+    for (const auto& item : items) {
+        const bool disabled = menuItemDisabled(screen, item);
+        if (item.id == id) {
+            return disabled ? "está deshabilitado" : Refusal{};
+        }
+        if (auto inside = menuRefusal(screen, item.items, id)) {
+            return disabled ? "está dentro de " + item.name + ", que está deshabilitado" : *inside;
+        }
+    }
+    return std::nullopt;
+}
+
+// A toolbar button shows as the window set it, else as the frame (or the window itself)
+// describes it; a button nothing describes is not on any screen.
+bool toolbarButtonDisabled(const HeadlessWindow::Screen& screen,
+                           const HeadlessWindow::Screen* frame, int button) {
+    if (const auto set = screen.toolbarButtonsDisabled.find(button);
+        set != screen.toolbarButtonsDisabled.end()) {
+        return set->second;
+    }
+    for (const auto* describing : {&screen, frame}) {
+        if (describing == nullptr) {
+            continue;
+        }
+        for (const auto& described : describing->description.toolbar) {
+            if (described.id == button) {
+                return described.disabled || described.hidden;
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -170,12 +236,41 @@ void HeadlessWindow::give(UserInput input) {
     desktop_->settle();
 }
 
+// A test that acts on what a person cannot reach is mistaken: the screen would give no event.
+void HeadlessWindow::requireUsable(std::string_view name, bool typing) const {
+    Refusal refusal;
+    {
+        std::lock_guard lock(desktop_->mutex_);
+        const auto& description = screen_->description;
+        const auto control =
+            std::find_if(description.controls.begin(), description.controls.end(),
+                         [name](const ControlDescription& c) { return sameName(c.name, name); });
+        const auto button =
+            std::find_if(description.toolbar.begin(), description.toolbar.end(),
+                         [name](const ControlDescription& b) { return sameName(b.name, name); });
+        if (control != description.controls.end()) {
+            refusal = controlRefusal(*screen_, *control, typing);
+        } else if (button != description.toolbar.end()) {
+            if (zev::toolbarButtonDisabled(*screen_, desktop_->frame(), button->id)) {
+                refusal = "está deshabilitado";
+            }
+        } else if (const int item = findMenuItem(description.menu, name)) {
+            refusal = menuRefusal(*screen_, description.menu, item).value_or(Refusal{});
+        }
+    }
+    if (!refusal.empty()) {
+        throw std::logic_error("el control " + std::string(name) + " de la ventana \"" +
+                               screen_->title + "\" " + refusal + ": una persona no puede usarlo");
+    }
+}
+
 void HeadlessWindow::set(std::string_view control, std::string_view text) {
     UserInput input;
     input.kind = UserInput::Kind::Typed;
     input.control = idOf(control);
     input.text = std::string(text);
     input.leave = true;
+    requireUsable(control, true);
     give(std::move(input));
 }
 
@@ -183,6 +278,7 @@ void HeadlessWindow::press(std::string_view control) {
     UserInput input;
     input.kind = UserInput::Kind::Press;
     input.control = idOf(control);
+    requireUsable(control);
     give(std::move(input));
 }
 
@@ -197,6 +293,7 @@ void HeadlessWindow::focus(std::string_view control) {
     UserInput input;
     input.kind = UserInput::Kind::Focus;
     input.control = idOf(control);
+    requireUsable(control);
     give(std::move(input));
 }
 
@@ -217,6 +314,7 @@ void HeadlessWindow::choose(std::string_view list, int row) {
     input.kind = UserInput::Kind::Choose;
     input.control = idOf(list);
     input.code = row;
+    requireUsable(list);
     give(std::move(input));
 }
 
@@ -241,6 +339,7 @@ void HeadlessWindow::chooseTab(std::string_view tab) {
         std::count_if(controls.begin(), described + 1, [&sheet](const ControlDescription& c) {
             return c.kind == ControlKind::Tab && sameName(c.parent, sheet->name);
         }));
+    requireUsable(tab);
     give(std::move(input));
 }
 
@@ -339,12 +438,12 @@ bool HeadlessWindow::isInert() const {
 bool HeadlessWindow::menuItemDisabled(std::string_view item) const {
     const int id = idOf(item);
     std::lock_guard lock(desktop_->mutex_);
-    return screen_->disabledMenuItems.contains(id);
+    return !menuRefusal(*screen_, screen_->description.menu, id).value_or(Refusal{}).empty();
 }
 
 bool HeadlessWindow::toolbarButtonDisabled(int button) const {
     std::lock_guard lock(desktop_->mutex_);
-    return screen_->disabledToolbarButtons.contains(button);
+    return zev::toolbarButtonDisabled(*screen_, desktop_->frame(), button);
 }
 
 std::vector<StandardAction> HeadlessWindow::arranged() const {
@@ -397,6 +496,13 @@ std::shared_ptr<HeadlessWindow::Screen> HeadlessDesktop::find(std::string_view n
     return nullptr;
 }
 
+const HeadlessWindow::Screen* HeadlessDesktop::frame() const {
+    const auto found = std::find_if(screens_.rbegin(), screens_.rend(), [](const auto& screen) {
+        return screen->open && screen->description.kind == WindowKind::Frame;
+    });
+    return found == screens_.rend() ? nullptr : found->get();
+}
+
 HeadlessWindow HeadlessDesktop::window(std::string_view name) {
     auto screen = find(name);
     if (!screen) {
@@ -441,6 +547,17 @@ void HeadlessDesktop::pressToolbarButton(int button) {
     }
     if (!active) {
         throw std::logic_error("no hay ninguna ventana activa para la barra de herramientas");
+    }
+    bool disabled = false;
+    {
+        std::lock_guard lock(mutex_);
+        disabled = toolbarButtonDisabled(*active, frame(), button);
+    }
+    if (disabled) {
+        throw std::logic_error(
+            "el botón " + std::to_string(button) +
+            " de la barra de herramientas está deshabilitado para la ventana \"" + active->title +
+            "\": una persona no puede pulsarlo");
     }
     UserInput input;
     input.kind = UserInput::Kind::Press;

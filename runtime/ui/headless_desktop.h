@@ -24,6 +24,10 @@ namespace zev {
 class HeadlessDesktop;
 
 // One open window as the test sees it. Controls are named as in the window's description.
+// Acting on what a person cannot reach (a control hidden or disabled, or inside a group or tab
+// that is; a menu item or toolbar button that is disabled; typing into a read-only control) is
+// a mistake in the test, and a std::logic_error says what was refused: the screen would give
+// the procedure no event for it.
 class HeadlessWindow {
 public:
     struct Screen;  // what the window shows, shared with its peer
@@ -56,6 +60,8 @@ public:
     bool isOpen() const;
     bool isInert() const;
     bool menuItemDisabled(std::string_view item) const;
+    // As the frame's toolbar shows it while this window is active: as the window set it, else as
+    // described (the frame's buttons are disabled until a window takes them).
     bool toolbarButtonDisabled(int button) const;
     std::vector<StandardAction> arranged() const;
     int beeps() const;
@@ -75,6 +81,7 @@ private:
     HeadlessWindow(HeadlessDesktop& desktop, std::shared_ptr<Screen> screen)
         : desktop_(&desktop), screen_(std::move(screen)) {}
     int idOf(std::string_view control) const;
+    void requireUsable(std::string_view name, bool typing = false) const;
     void give(UserInput input);
 
     HeadlessDesktop* desktop_;
@@ -99,7 +106,8 @@ public:
     bool isOpen(std::string_view name) const;
     std::size_t openCount(std::string_view name) const;
     std::vector<std::string> openTitles() const;
-    // Presses a button of the frame's toolbar: it goes to the active window.
+    // Presses a button of the frame's toolbar: it goes to the active window. A button disabled
+    // for that window is a test error, as for HeadlessWindow.
     void pressToolbarButton(int button);
 
     // Message boxes.
@@ -160,6 +168,8 @@ private:
         std::optional<unsigned> answer;
     };
     std::shared_ptr<HeadlessWindow::Screen> find(std::string_view name) const;
+    // The open main frame; the caller holds mutex_.
+    const HeadlessWindow::Screen* frame() const;
 
     mutable std::mutex mutex_;
     std::condition_variable answered_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <list>
 #include <mutex>
@@ -340,8 +341,8 @@ TEST_F(WindowTest, AChosenTabReachesTheProcedureAndTheFocusStaysOnWhatIsShown) {
               (std::vector<std::string>{"2:?Hoja", "tab ?Cuentas", "257:?Lista"}));
     EXPECT_EQ(window.shown("?Hoja"), "2");
     EXPECT_EQ(window.focused(), "?Lista");
-    window.chooseTab("?Cuentas");  // the tab shown already
-    window.chooseTab("?Oculta");   // a hidden tab cannot be chosen
+    window.chooseTab("?Cuentas");                                 // the tab shown already
+    EXPECT_THROW(window.chooseTab("?Oculta"), std::logic_error);  // not on the screen
     EXPECT_TRUE(procedure.take().empty());
 
     window.focus("?WT:NOMBRE");  // off the sheet: the tab stays
@@ -352,6 +353,109 @@ TEST_F(WindowTest, AChosenTabReachesTheProcedureAndTheFocusStaysOnWhatIsShown) {
     EXPECT_EQ(procedure.take(),
               (std::vector<std::string>{"2:?Hoja", "tab ?General", "257:?WT:MONTO"}));
     EXPECT_EQ(window.shown("?Hoja"), "1");
+}
+
+// Everything a person could act on in a window, each out of reach when it opens: hidden,
+// disabled, inside a disabled group or tab, read-only, a disabled menu item or menu.
+WindowDescription lockedWindow() {
+    WindowDescription w;
+    w.title = "Cerrada";
+    w.procedure = "Cerrada";
+    w.controls = {
+        control("?WT:NOMBRE", ControlKind::Entry, "WT:NOMBRE", "@s20"),
+        control("?Grupo", ControlKind::Group),
+        control("?WT:MONTO", ControlKind::Entry, "WT:MONTO", "@n10.2"),
+        control("?Oculto", ControlKind::Button),
+        control("?Apagado", ControlKind::Button),
+        control("?Lista", ControlKind::List),
+        control("?Solo", ControlKind::Entry),
+        control("?Hoja", ControlKind::Sheet),
+        control("?Primera", ControlKind::Tab),
+        control("?Segunda", ControlKind::Tab),
+        control("?EnSegunda", ControlKind::Button),
+        control("?OK", ControlKind::Button),
+    };
+    w.controls[1].disabled = true;
+    w.controls[2].parent = "?Grupo";
+    w.controls[3].hidden = true;
+    w.controls[4].disabled = true;
+    w.controls[5].disabled = true;
+    w.controls[6].readOnly = true;
+    w.controls[8].parent = w.controls[9].parent = "?Hoja";
+    w.controls[9].disabled = true;
+    w.controls[10].parent = "?Segunda";
+    const auto item = [](const char* name, bool disabled, std::vector<MenuItem> items = {}) {
+        MenuItem m;
+        m.name = name;
+        m.text = name + 1;
+        m.disabled = disabled;
+        m.items = std::move(items);
+        return m;
+    };
+    w.menu = {item("?Archivo", false, {item("?Abrir", true)}),
+              item("?Ver", true, {item("?Detalle", false)})};
+    return w;
+}
+
+// The screen gives no event for what a person cannot reach, so a test acting on it is mistaken
+// and told so; once the procedure makes each thing usable, the same action reaches it.
+TEST_F(WindowTest, ActingOnWhatAPersonCannotReachIsATestErrorUntilTheWindowAllowsIt) {
+    auto& procedure = newProcedure();
+    procedure.onEvent = [](Window& window, const Event& e) {
+        if (e.code == kEventOpenWindow) {
+            ListPage page;
+            page.rows.emplace_back().cells = {"uno"};
+            page.selected = 1;
+            window.showList(window.control("?Lista"), std::move(page));
+        }
+        if (e.code != kEventAccepted || e.control != window.control("?OK")) {
+            return;
+        }
+        for (const char* name : {"?Grupo", "?Oculto", "?Apagado", "?Lista", "?Segunda"}) {
+            window.setHidden(window.control(name), false);
+            window.setDisabled(window.control(name), false);
+        }
+        window.setReadOnly(window.control("?Solo"), false);
+        window.setMenuItemDisabled(window.control("?Abrir"), false);
+        window.setMenuItemDisabled(window.control("?Ver"), false);
+        window.setToolbarButtonDisabled(3001, false);  // the frame toolbar's insert
+    };
+    auto window = start(procedure, lockedWindow());
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        const char* event;  // the event it gives once allowed
+    } actions[] = {
+        {"typing in a disabled group", [&] { window.set("?WT:MONTO", "12"); }, "1:?WT:MONTO"},
+        {"focus in a disabled group", [&] { window.focus("?WT:MONTO"); }, "257:?WT:MONTO"},
+        {"a hidden button", [&] { window.press("?Oculto"); }, "1:?Oculto"},
+        {"a disabled button", [&] { window.press("?Apagado"); }, "1:?Apagado"},
+        {"a disabled list", [&] { window.choose("?Lista", 1); }, "2:?Lista"},
+        {"typing in a read-only entry", [&] { window.set("?Solo", "x"); }, "1:?Solo"},
+        {"a disabled tab", [&] { window.chooseTab("?Segunda"); }, "2:?Hoja"},
+        {"a button on a disabled tab", [&] { window.press("?EnSegunda"); }, "1:?EnSegunda"},
+        {"a disabled menu item", [&] { window.press("?Abrir"); }, "1"},
+        {"an item of a disabled menu", [&] { window.press("?Detalle"); }, "1"},
+        {"a toolbar button not enabled", [&] { desktop->pressToolbarButton(3001); }, "1"},
+    };
+    procedure.take();
+    for (const auto& action : actions) {
+        EXPECT_THROW(action.act(), std::logic_error) << action.what;
+    }
+    EXPECT_TRUE(procedure.take().empty());
+    EXPECT_TRUE(window.menuItemDisabled("?Detalle"));
+    EXPECT_TRUE(window.toolbarButtonDisabled(3001));
+
+    window.press("?OK");
+    procedure.take();
+    for (const auto& action : actions) {
+        EXPECT_NO_THROW(action.act()) << action.what;
+        const auto events = procedure.take();
+        EXPECT_NE(std::find(events.begin(), events.end(), action.event), events.end())
+            << action.what;
+    }
+    EXPECT_FALSE(window.menuItemDisabled("?Detalle"));
+    EXPECT_FALSE(window.toolbarButtonDisabled(3001));
 }
 
 TEST_F(WindowTest, AListsKeysReachTheWindowOnlyWhileTheListHasTheFocus) {
