@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <map>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -559,12 +560,27 @@ std::optional<WindowDescription> readWindowLayout(std::string_view layout, std::
 }
 
 WindowDescription windowFromLayout(std::string_view layout) {
+    // A compiled-in layout never changes, so each is read once; every window then copies it.
+    // The text is compared too, so a text that came and went at the same place is read anew.
+    struct Read {
+        std::string text;
+        WindowDescription window;
+    };
+    static std::mutex mutex;
+    static std::map<const char*, Read> read;
+    const std::lock_guard lock(mutex);
+    const auto known = read.find(layout.data());
+    if (known != read.end() && known->second.text == layout) {
+        return known->second.window;
+    }
     std::string error;
     auto window = readWindowLayout(layout, &error);
     if (!window) {
         endProgram("A window layout does not read: " + error);
     }
-    return std::move(*window);
+    Read& entry = read[layout.data()];
+    entry = {std::string(layout), std::move(*window)};
+    return entry.window;
 }
 
 }  // namespace zev

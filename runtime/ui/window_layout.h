@@ -57,8 +57,8 @@ namespace zev {
 std::optional<WindowDescription> readWindowLayout(std::string_view layout,
                                                   std::string* error = nullptr);
 
-// A layout compiled into the program. One that does not read is a program error: the program
-// ends with the reason (the tests read every layout, so this does not happen in use).
+// A layout compiled into the program: read the first time, then copied. One that does not read is a program error: the program ends
+// with the reason (the tests read every layout, so this does not happen in use). Any thread.
 WindowDescription windowFromLayout(std::string_view layout);
 
 }  // namespace zev

@@ -151,6 +151,17 @@ TEST(WindowLayoutTest, RefusesWhatIsWrongAndSaysWhere) {
     }
 }
 
+// Windows copy a layout read once; a text that changed where it lies is read again.
+TEST(WindowLayoutTest, AWindowCopiesItsLayoutReadOnceUnlessTheTextChanged) {
+    std::string layout = "window \"Uno\" procedure=P at=0,0,90,90\nentry ?A - - 0,0,9,9";
+    const char* const place = layout.data();
+    EXPECT_EQ(windowFromLayout(layout).title, "Uno");
+    EXPECT_EQ(windowFromLayout(layout).controls.size(), 1u);
+    layout.replace(layout.find("Uno"), 3, "Dos");
+    ASSERT_EQ(layout.data(), place);
+    EXPECT_EQ(windowFromLayout(layout).title, "Dos");
+}
+
 std::vector<std::string> namesAndPlaces(const WindowDescription& window) {
     std::vector<std::string> shown;
     for (const auto& control : window.controls) {
