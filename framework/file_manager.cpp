@@ -496,11 +496,10 @@ Level FileManager::insert(Report report) {
         return fail(report);
     }
     NoteError(kDuplicateKey);
-    if (report == Report::Quiet) {
-        return Level::Reported;
+    noteDuplicatedKey();  // for the report, now or once a transaction is undone
+    if (report == Report::Show) {
+        RaiseCurrent();
     }
-    noteDuplicatedKey();
-    RaiseCurrent();
     return Level::Reported;
 }
 

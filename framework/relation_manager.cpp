@@ -9,6 +9,7 @@ namespace zev {
 namespace {
 
 constexpr std::uint16_t kRetrievalError = 1;
+constexpr std::uint16_t kAddError = 4;
 constexpr std::uint16_t kRecordNotUpdated = 7;
 constexpr std::uint16_t kRecordChangedFromForm = 8;
 constexpr std::uint16_t kConfirmDelete = 11;
@@ -29,6 +30,46 @@ std::uint64_t nextPassStamp() {
 bool hasRule(RelationRule rule) {
     return rule != RelationRule::None;
 }
+
+// Whether a change of the parent's links writes the child's records.
+bool carries(RelationRule rule) {
+    return rule == RelationRule::Cascade || rule == RelationRule::Clear;
+}
+
+bool holds(const std::vector<TableDriver*>& tables, const TableDriver* table) {
+    return std::find(tables.begin(), tables.end(), table) != tables.end();
+}
+
+void addOnce(std::vector<TableDriver*>& tables, TableDriver* table) {
+    if (!holds(tables, table)) {
+        tables.push_back(table);
+    }
+}
+
+}  // namespace
+
+// The update under way on this thread: the tables its transaction holds, and those where its
+// rules found a linked record although the transaction does not hold them (another station
+// linked it after the records were looked for). Such a record is not written: nothing is kept,
+// and the update starts again with its table.
+struct RelationManager::UpdateTables {
+    std::vector<TableDriver*> enlisted;
+    std::vector<TableDriver*> missed;
+    bool transacted = false;
+};
+
+namespace {
+
+thread_local RelationManager::UpdateTables* updateUnderWay = nullptr;
+
+// Makes `tables` the thread's update under way for as long as it lives.
+class UpdateScope {
+public:
+    explicit UpdateScope(RelationManager::UpdateTables& tables) { updateUnderWay = &tables; }
+    ~UpdateScope() { updateUnderWay = nullptr; }
+    UpdateScope(const UpdateScope&) = delete;
+    UpdateScope& operator=(const UpdateScope&) = delete;
+};
 
 }  // namespace
 
@@ -180,15 +221,23 @@ void RelationManager::fastScanWalk(std::uint64_t stamp, bool on, int spread) {
 
 // ---- transactions ----------------------------------------------------------------------------
 
-void RelationManager::enlist(std::vector<TableDriver*>& tables, bool forDelete) {
+// Adds this table to `tables` once; false when it was there already or cannot be used (its open
+// told why).
+bool RelationManager::enlistMe(std::vector<TableDriver*>& tables) {
     if (me_.EnsureOpen(UseKind::Untracked) != Level::Done) {
+        return false;
+    }
+    if (holds(tables, &me_.Driver())) {
+        return false;
+    }
+    tables.push_back(&me_.Driver());
+    return true;
+}
+
+void RelationManager::enlist(std::vector<TableDriver*>& tables, bool forDelete) {
+    if (!enlistMe(tables)) {
         return;
     }
-    TableDriver* driver = &me_.Driver();
-    if (std::find(tables.begin(), tables.end(), driver) != tables.end()) {
-        return;
-    }
-    tables.push_back(driver);
     registerOnce();
     for (auto& relation : relations_) {
         const RelationRule mode = forDelete ? relation.deleteMode : relation.updateMode;
@@ -198,19 +247,123 @@ void RelationManager::enlist(std::vector<TableDriver*>& tables, bool forDelete) 
     }
 }
 
+// What an update of the record in the buffer writes: this table, the tables below it that hold
+// records its changed links reach, and the companion's tables. Enlisting every table the rules
+// could reach would take a parent with many related tables past what one transaction holds,
+// though most of them hold none of its records.
+std::vector<TableDriver*> RelationManager::tablesForUpdate(const SaveCompanion* companion) {
+    std::vector<TableDriver*> tables;
+    enlistMe(tables);
+    enlistCarried(tables);
+    if (companion != nullptr) {
+        for (RelationManager* table : companion->tables) {
+            table->enlistMe(tables);
+        }
+    }
+    return tables;
+}
+
+// The tables below this table's record that its changed links reach.
+void RelationManager::enlistCarried(std::vector<TableDriver*>& tables) {
+    registerOnce();
+    for (auto& relation : relations_) {
+        if (carries(relation.updateMode) && relation.fields->changed()) {
+            relation.related->enlistLinked(relation, tables);
+        }
+    }
+}
+
+// Run by a child's manager: enlists it when it holds records linked to the parent's old values,
+// and below it what its own rules carry from each of them once it takes the parent's new values.
+// A table that cannot be read is enlisted, so the write itself tells why. The child's position
+// and record are given back.
+void RelationManager::enlistLinked(Relation& parentRelation, std::vector<TableDriver*>& tables) {
+    if (me_.EnsureOpen(UseKind::Untracked) != Level::Done) {
+        return;
+    }
+    registerOnce();
+    const bool carriesFurther =
+        std::any_of(relations_.begin(), relations_.end(),
+                    [](const Relation& r) { return carries(r.updateMode); });
+    int state = me_.SaveTableState();
+    if (positionAtLinked(parentRelation, true) != kErrorNone) {
+        enlistMe(tables);
+    } else {
+        for (;;) {
+            if (me_.NextQuiet() != Level::Done) {
+                if (!me_.AtEnd()) {
+                    enlistMe(tables);
+                }
+                break;
+            }
+            if (!parentRelation.fields->stillOld()) {
+                break;
+            }
+            enlistMe(tables);
+            if (!carriesFurther) {
+                break;  // one linked record is enough
+            }
+            RememberLinkValues();
+            if (parentRelation.updateMode == RelationRule::Clear) {
+                parentRelation.fields->clearRight();
+            } else {
+                parentRelation.fields->primeNew();
+            }
+            enlistCarried(tables);
+        }
+    }
+    me_.RestoreTableState(state, true);
+}
+
+// Starts the thread's transaction over `tables`. A driver without transactions writes without
+// one, and without a message.
+Level RelationManager::start(const std::vector<TableDriver*>& tables,
+                             TableTransaction& transaction) {
+    transaction = TableTransaction::begin(tables, logoutTimeout_);
+    if (transaction.code() == kErrorNotSupported) {
+        useLogout_ = false;
+        clearRuntimeError();
+        return Level::Done;
+    }
+    return transaction.code() == kErrorNone ? Level::Done : me_.Raise(kTransactionCancelled);
+}
+
 Level RelationManager::beginTransaction(bool forDelete, TableTransaction& transaction) {
     if (!useLogout_) {
         return Level::Done;
     }
     std::vector<TableDriver*> tables;
     enlist(tables, forDelete);
-    transaction = TableTransaction::begin(tables, logoutTimeout_);
-    if (transaction.code() == kErrorNotSupported) {
-        useLogout_ = false;  // written without a transaction, and without a message
-        clearRuntimeError();
+    return start(tables, transaction);
+}
+
+// Under the transaction's locks the records the links reach are looked for again: one another
+// station linked since they were first looked for would otherwise stay behind, so the
+// transaction starts again with its table. `tables` only grows, so this ends.
+Level RelationManager::beginUpdate(const SaveCompanion* companion, UpdateTables& tables,
+                                   TableTransaction& transaction) {
+    tables.transacted = false;
+    if (!useLogout_) {
         return Level::Done;
     }
-    return transaction.code() == kErrorNone ? Level::Done : me_.Raise(kTransactionCancelled);
+    for (TableDriver* table : tablesForUpdate(companion)) {
+        addOnce(tables.enlisted, table);
+    }
+    for (;;) {
+        if (const Level level = start(tables.enlisted, transaction);
+            level != Level::Done || !useLogout_) {
+            return level;
+        }
+        const std::size_t enlisted = tables.enlisted.size();
+        for (TableDriver* table : tablesForUpdate(companion)) {
+            addOnce(tables.enlisted, table);
+        }
+        if (tables.enlisted.size() == enlisted) {
+            tables.transacted = true;
+            return Level::Done;
+        }
+        transaction.rollback();
+    }
 }
 
 // Keeps the writes. A commit refused (another station still reading a table, a full disk) kept
@@ -233,6 +386,21 @@ Level RelationManager::refuse(TableTransaction& transaction, std::uint16_t error
     return Level::Reported;
 }
 
+// Makes the companion's writes; a failure is told once the transaction is undone.
+Level RelationManager::writeCompanion(const SaveCompanion* companion,
+                                      TableTransaction& transaction) {
+    if (companion == nullptr || !companion->write) {
+        return Level::Done;
+    }
+    FileManager* failed = companion->write();
+    if (failed == nullptr) {
+        return Level::Done;
+    }
+    transaction.rollback();
+    failed->RaiseCurrent();
+    return Level::Reported;
+}
+
 // ---- update ----------------------------------------------------------------------------------
 
 void RelationManager::RememberLinkValues() {
@@ -242,21 +410,35 @@ void RelationManager::RememberLinkValues() {
     }
 }
 
-Level RelationManager::Update(bool fromForm) {
-    TableTransaction transaction;
+Level RelationManager::Update(bool fromForm, const SaveCompanion* companion) {
     Level level = openTree(true);
-    if (level == Level::Done) {
-        level = beginTransaction(false, transaction);
-    }
-    if (level == Level::Done) {
-        level = updateRecord(fromForm, transaction);
+    UpdateTables tables;
+    const UpdateScope scope(tables);
+    const RecordSnapshot typed = takeSnapshot(me_.Buffer());
+    while (level == Level::Done) {
+        TableTransaction transaction;
+        level = beginUpdate(companion, tables, transaction);
+        if (level == Level::Done) {
+            level = updateRecord(fromForm, companion, transaction);
+        }
+        if (tables.missed.empty()) {
+            break;
+        }
+        for (TableDriver* table : tables.missed) {
+            addOnce(tables.enlisted, table);
+        }
+        tables.missed.clear();
+        restoreSnapshot(me_.Buffer(), typed);  // the links a failed carry put back
+        level = Level::Done;
     }
     Close();
     return level;
 }
 
-// Writes this record and carries its changed links down; all of it is kept, or none.
-Level RelationManager::updateRecord(bool fromForm, TableTransaction& transaction) {
+// Writes this record, carries its changed links down and makes the companion's writes; all of
+// it is kept, or none.
+Level RelationManager::updateRecord(bool fromForm, const SaveCompanion* companion,
+                                    TableTransaction& transaction) {
     if (const Level written = me_.UpdateQuiet(); written != Level::Done) {
         transaction.rollback();
         const bool changedElsewhere =
@@ -271,6 +453,9 @@ Level RelationManager::updateRecord(bool fromForm, TableTransaction& transaction
     }
     if (const Level children = writeChildren(transaction); children != Level::Done) {
         return children;
+    }
+    if (const Level written = writeCompanion(companion, transaction); written != Level::Done) {
+        return written;
     }
     if (const Level kept = commit(transaction, kUpdateError); kept != Level::Done) {
         return kept;
@@ -305,8 +490,23 @@ Level RelationManager::writeWithRules(TableTransaction& transaction) {
     return Level::Done;
 }
 
+// Whether the update under way may write this table: its transaction holds it, or there is
+// none. Else the table is noted for the update's next try, and this one is undone.
+bool RelationManager::heldByUpdate(TableTransaction& transaction) {
+    if (updateUnderWay == nullptr || !updateUnderWay->transacted ||
+        holds(updateUnderWay->enlisted, &me_.Driver())) {
+        return true;
+    }
+    updateUnderWay->missed.push_back(&me_.Driver());
+    transaction.rollback();
+    return false;
+}
+
 Level RelationManager::updateChildren(Relation& parentRelation, TableTransaction& transaction) {
     return forEachLinked(parentRelation, true, transaction, [&] {
+        if (!heldByUpdate(transaction)) {
+            return Level::Reported;
+        }
         RememberLinkValues();
         switch (parentRelation.updateMode) {
             case RelationRule::Restrict:
@@ -323,10 +523,9 @@ Level RelationManager::updateChildren(Relation& parentRelation, TableTransaction
     });
 }
 
-// Positions this (child) table on the first record linked to the parent's old values (or its
-// current ones) and reads it. A read that fails is told once the transaction is undone.
-RelationManager::Linked RelationManager::seekLinked(Relation& parentRelation, bool oldValues,
-                                                    TableTransaction& transaction) {
+// Positions this (child) table before the first record linked to the parent's old values (or
+// its current ones); answers the driver's code.
+int RelationManager::positionAtLinked(Relation& parentRelation, bool oldValues) {
     const std::size_t key = *parentRelation.hisKey;
     clearRecord(me_.Buffer());
     if (oldValues) {
@@ -335,7 +534,14 @@ RelationManager::Linked RelationManager::seekLinked(Relation& parentRelation, bo
         parentRelation.fields->primeNew();
     }
     me_.ClearKey(key, parentRelation.fields->size() + 1, me_.KeyComponentCount(key));
-    if (me_.Driver().setToKeyValue(me_.KeyAt(key).driverKey) != kErrorNone) {
+    return me_.Driver().setToKeyValue(me_.KeyAt(key).driverKey);
+}
+
+// Positions this (child) table on the first record linked to the parent's old values (or its
+// current ones) and reads it. A read that fails is told once the transaction is undone.
+RelationManager::Linked RelationManager::seekLinked(Relation& parentRelation, bool oldValues,
+                                                    TableTransaction& transaction) {
+    if (positionAtLinked(parentRelation, oldValues) != kErrorNone) {
         refuse(transaction, kRetrievalError);
         return Linked::Failed;
     }
@@ -375,6 +581,51 @@ Level RelationManager::forEachLinked(Relation& parentRelation, bool oldValues,
     }
     me_.RestoreTableState(state, true);
     return result;
+}
+
+// ---- insert ----------------------------------------------------------------------------------
+
+Level RelationManager::Insert(const SaveCompanion& companion) {
+    TableTransaction transaction;
+    Level level = openTree(true);
+    std::size_t opened = 0;
+    for (; level == Level::Done && opened < companion.tables.size(); ++opened) {
+        level = companion.tables[opened]->Open();
+    }
+    if (level == Level::Done && useLogout_) {
+        std::vector<TableDriver*> tables;
+        enlistMe(tables);
+        for (RelationManager* table : companion.tables) {
+            table->enlistMe(tables);
+        }
+        level = start(tables, transaction);
+    }
+    if (level == Level::Done) {
+        level = insertRecord(companion, transaction);
+    }
+    while (opened > 0) {
+        companion.tables[--opened]->Close();
+    }
+    Close();
+    return level;
+}
+
+Level RelationManager::insertRecord(const SaveCompanion& companion, TableTransaction& transaction) {
+    if (const Level added = me_.InsertQuiet(); added != Level::Done) {
+        transaction.rollback();
+        if (added == Level::Reported) {
+            me_.RaiseCurrent();
+        }
+        return Level::Reported;
+    }
+    if (const Level written = writeCompanion(&companion, transaction); written != Level::Done) {
+        return written;
+    }
+    if (const Level kept = commit(transaction, kAddError); kept != Level::Done) {
+        return kept;
+    }
+    RememberLinkValues();
+    return Level::Done;
 }
 
 // ---- delete ----------------------------------------------------------------------------------

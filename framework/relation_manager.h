@@ -20,6 +20,18 @@
 
 namespace zev {
 
+class RelationManager;
+
+// Writes that belong with a record's save (a record another table keeps for it): made inside the
+// save's transaction once the record and the records its rules carry are written, so they are
+// kept exactly when the record is.
+struct SaveCompanion {
+    std::vector<RelationManager*> tables;  // the tables `write` writes, enlisted with the record's
+    // Writes quietly on the save's thread; null when all was written, else the file manager
+    // whose noted error tells why, told once the transaction is undone.
+    std::function<FileManager*()> write;
+};
+
 class RelationManager {
 public:
     // `registerRelations` adds the table's relations the first time they are needed.
@@ -48,7 +60,15 @@ public:
     // user once the transaction was undone) or the level of a table that could not be opened.
     // A failed change leaves the user's record in the buffer, except linking fields a restrict
     // rule kept from changing, which show their old values again.
-    virtual Level Update(bool fromForm);
+    //
+    // An update enlists only the tables it writes: this one, and each table whose rules carry a
+    // changed link to records that hold it, looked for again once the transaction holds its
+    // locks, so a record linked meanwhile is carried too (the transaction starts again with its
+    // table). A change that would write more tables than one transaction holds is refused whole.
+    virtual Level Update(bool fromForm, const SaveCompanion* companion = nullptr);
+    // Adds the record in the buffer together with the companion's writes, in one transaction;
+    // answers as Update.
+    virtual Level Insert(const SaveCompanion& companion);
     virtual Level Delete(bool ask);
     virtual Level CancelAutoNumber();
     virtual void RememberLinkValues();
@@ -63,6 +83,8 @@ public:
 
     // How many opens this manager made on each related table and has not undone yet.
     std::vector<int> RelationOpenCounts() const;
+
+    struct UpdateTables;
 
 private:
     struct Relation {
@@ -87,14 +109,26 @@ private:
     Level openWalk(std::uint64_t stamp, bool forcing);
     void closeWalk(std::uint64_t stamp);
     void fastScanWalk(std::uint64_t stamp, bool on, int spread);
+    bool enlistMe(std::vector<TableDriver*>& tables);
     void enlist(std::vector<TableDriver*>& tables, bool forDelete);
+    std::vector<TableDriver*> tablesForUpdate(const SaveCompanion* companion);
+    void enlistLinked(Relation& parentRelation, std::vector<TableDriver*>& tables);
+    void enlistCarried(std::vector<TableDriver*>& tables);
+    Level start(const std::vector<TableDriver*>& tables, TableTransaction& transaction);
     Level beginTransaction(bool forDelete, TableTransaction& transaction);
+    Level beginUpdate(const SaveCompanion* companion, UpdateTables& tables,
+                      TableTransaction& transaction);
+    bool heldByUpdate(TableTransaction& transaction);
     Level commit(TableTransaction& transaction, std::uint16_t error);
     Level refuse(TableTransaction& transaction, std::uint16_t error);
-    Level updateRecord(bool fromForm, TableTransaction& transaction);
+    Level writeCompanion(const SaveCompanion* companion, TableTransaction& transaction);
+    Level updateRecord(bool fromForm, const SaveCompanion* companion,
+                       TableTransaction& transaction);
+    Level insertRecord(const SaveCompanion& companion, TableTransaction& transaction);
     Level writeChildren(TableTransaction& transaction);
     Level writeWithRules(TableTransaction& transaction);
     Level updateChildren(Relation& parentRelation, TableTransaction& transaction);
+    int positionAtLinked(Relation& parentRelation, bool oldValues);
     Linked seekLinked(Relation& parentRelation, bool oldValues, TableTransaction& transaction);
     Level forEachLinked(Relation& parentRelation, bool oldValues, TableTransaction& transaction,
                         const std::function<Level()>& handle);

@@ -124,6 +124,8 @@ public:
     Request beforeSaveRequest = Request::None;
     Response response = Response::None;
     RelationManager* primary = nullptr;
+    // Writes every save of the record makes with it, in its transaction (none when null).
+    const SaveCompanion* saveCompanion = nullptr;
     ToolbarManager* toolbar = nullptr;
     WindowResizer* resizer = nullptr;
     ErrorManager& errors;
@@ -155,6 +157,7 @@ protected:
     std::vector<SnapshotFile> files_;
 
 private:
+    Level insertRecord();
     Level changeLoop(bool closing);
     Level continueInsert();
     void postAccepted(int control);

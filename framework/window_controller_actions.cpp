@@ -60,8 +60,13 @@ Level WindowController::OnCompleted() {
     }
 }
 
+// Adds the record, with the writes that go with it when there are any.
+Level WindowController::insertRecord() {
+    return saveCompanion != nullptr ? primary->Insert(*saveCompanion) : primaryFile().Insert();
+}
+
 Level WindowController::InsertAction() {
-    if (primaryFile().Insert() != Level::Done) {
+    if (insertRecord() != Level::Done) {
         selectFirstField();
         return kHandled;
     }
@@ -128,7 +133,7 @@ Level WindowController::changeLoop(bool closing) {
         {
             const BusyCursor busy;
             if (primaryChanged()) {
-                level = primary->Update(historyKey != 0);
+                level = primary->Update(historyKey != 0, saveCompanion);
                 written = level == Level::Done;
             }
         }
@@ -190,7 +195,7 @@ Level WindowController::DeleteAction() {
 }
 
 Level WindowController::CommitInsert() {
-    if (primaryFile().Insert() != Level::Done) {
+    if (insertRecord() != Level::Done) {
         request = Request::Insert;
         selectFirstField();
         return kHandled;
