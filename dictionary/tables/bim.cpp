@@ -31,15 +31,16 @@ const TableDefinition& empresasBIMTable() {
     return table;
 }
 
-// The children are registered before the relation back to the company.
+// The children are registered before the relation back to the company. They follow a new RUT
+// of the BIM data, as the BIM data follow the company's.
 const std::vector<RelationDefinition>& empresasBIMRelations() {
     static const std::vector<RelationDefinition> relations = {
-        RelationDefinition::child("RefTecnicaBIM", None, None, "RTB:CLAVERUT",
+        RelationDefinition::child("RefTecnicaBIM", Cascade, None, "RTB:CLAVERUT",
                                   {{"EBM:RUT", "RTB:RUT"}}),
-        RelationDefinition::child("AnteTecBIM", None, None, "ATB:CLAVERUT",
+        RelationDefinition::child("AnteTecBIM", Cascade, None, "ATB:CLAVERUT",
                                   {{"EBM:RUT", "ATB:RUT"}}),
-        RelationDefinition::child("CertificacionBIM", None, None, "CBM:CLAVERUTREGISTRODOCUMENTO",
-                                  {{"EBM:RUT", "CBM:RUT"}}),
+        RelationDefinition::child("CertificacionBIM", Cascade, None,
+                                  "CBM:CLAVERUTREGISTRODOCUMENTO", {{"EBM:RUT", "CBM:RUT"}}),
         RelationDefinition::parent("Empresas"),
     };
     return relations;

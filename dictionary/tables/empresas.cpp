@@ -35,10 +35,12 @@ const TableDefinition& empresasTable() {
 }
 
 // A company's RUT changes follow it into the records it owns, and those records keep the
-// company from being deleted; bank accounts and BIM data are only opened alongside.
+// company from being deleted. Its bank accounts and BIM data follow a new RUT too (under the old
+// one no window would show them and the transmission would skip them), yet neither keeps the
+// company from being deleted nor goes with it.
 const std::vector<RelationDefinition>& empresasRelations() {
     static const std::vector<RelationDefinition> relations = {
-        RelationDefinition::child("EmpresasBIM", None, None, "EBM:CLAVERUT",
+        RelationDefinition::child("EmpresasBIM", Cascade, None, "EBM:CLAVERUT",
                                   {{"EMP:RUT", "EBM:RUT"}}),
         RelationDefinition::child("Adjudicatario", Cascade, Restrict, "ADJ:CLAVEEMPRESA",
                                   {{"EMP:RUT", "ADJ:EMPRESA"}}),
@@ -53,7 +55,7 @@ const std::vector<RelationDefinition>& empresasRelations() {
                                   {{"EMP:RUT", "ANT:RUT"}}),
         RelationDefinition::child("InformacionFinanciera", Cascade, Restrict, "INF:CLAVERUT",
                                   {{"EMP:RUT", "INF:RUT"}}),
-        RelationDefinition::child("CuentasBancarias", None, None, "CUE:CLAVERUT",
+        RelationDefinition::child("CuentasBancarias", Cascade, None, "CUE:CLAVERUT",
                                   {{"EMP:RUT", "CUE:RUT"}}),
     };
     return relations;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dictionary/dictionary.h"
@@ -14,17 +15,31 @@
 namespace zev {
 namespace {
 
-// "Parent>Child" -> whether link changes cascade to the child and the child restricts the
-// parent's deletion; every other relation has no rules.
-const std::map<std::string, bool> kRelations = {
-    {"Empresas>EmpresasBIM", false},         {"Empresas>Adjudicatario", true},
-    {"Empresas>Actuaciones", true},          {"Empresas>SituacionEmpresa", true},
-    {"Empresas>AntecedentesTecnicos", true}, {"Empresas>InformacionFinanciera", true},
-    {"Empresas>CuentasBancarias", false},    {"Giro>Empresas", false},
-    {"EmpresasBIM>RefTecnicaBIM", false},    {"EmpresasBIM>AnteTecBIM", false},
-    {"EmpresasBIM>CertificacionBIM", false}, {"Complejidades>AntecedentesTecnicos", false},
-    {"Llamados>Adjudicatario", true},        {"Llamados>Actuaciones", false},
-    {"Comitentes>Llamados", false},          {"Actuaciones>Documentos", true},
+// What a relation does to its children.
+enum class Rules {
+    None,     // nothing: the tables are only opened together
+    Owned,    // link changes cascade to the child, which restricts the parent's deletion
+    Follows,  // link changes cascade to the child; the parent's deletion leaves it alone
+};
+
+// "Parent>Child" -> its rules.
+const std::map<std::string, Rules> kRelations = {
+    {"Empresas>EmpresasBIM", Rules::Follows},
+    {"Empresas>Adjudicatario", Rules::Owned},
+    {"Empresas>Actuaciones", Rules::Owned},
+    {"Empresas>SituacionEmpresa", Rules::Owned},
+    {"Empresas>AntecedentesTecnicos", Rules::Owned},
+    {"Empresas>InformacionFinanciera", Rules::Owned},
+    {"Empresas>CuentasBancarias", Rules::Follows},
+    {"Giro>Empresas", Rules::None},
+    {"EmpresasBIM>RefTecnicaBIM", Rules::Follows},
+    {"EmpresasBIM>AnteTecBIM", Rules::Follows},
+    {"EmpresasBIM>CertificacionBIM", Rules::Follows},
+    {"Complejidades>AntecedentesTecnicos", Rules::None},
+    {"Llamados>Adjudicatario", Rules::Owned},
+    {"Llamados>Actuaciones", Rules::None},
+    {"Comitentes>Llamados", Rules::None},
+    {"Actuaciones>Documentos", Rules::Owned},
 };
 
 // Every linked field -> its width; links compare and copy whole fields.
@@ -66,19 +81,22 @@ int countOf(const DictionaryEntry& entry, const std::string& relation) {
 }
 
 TEST(RelationsTest, TheListedRelationsAndOnlyThoseCarryRules) {
-    std::map<std::string, bool> actual;
+    std::map<std::string, Rules> actual;
     for (const DictionaryEntry& entry : dictionaryTables()) {
         for (const RelationDefinition& relation : entry.relations) {
             if (!relation.toChild) {
                 continue;
             }
             const std::string name = entry.table.label() + ">" + std::string(relation.related);
-            const bool withRules = relation.onUpdate == RelationRule::Cascade &&
-                                   relation.onDelete == RelationRule::Restrict;
-            const bool withoutRules =
-                relation.onUpdate == RelationRule::None && relation.onDelete == RelationRule::None;
-            EXPECT_TRUE(withRules || withoutRules) << name;
-            EXPECT_TRUE(actual.emplace(name, withRules).second) << "registered twice: " << name;
+            const std::pair rules{relation.onUpdate, relation.onDelete};
+            using enum RelationRule;
+            const bool known = rules == std::pair{Cascade, Restrict} ||
+                               rules == std::pair{Cascade, None} || rules == std::pair{None, None};
+            EXPECT_TRUE(known) << name;
+            const Rules kind = relation.onUpdate == None   ? Rules::None
+                               : relation.onDelete == None ? Rules::Follows
+                                                           : Rules::Owned;
+            EXPECT_TRUE(actual.emplace(name, kind).second) << "registered twice: " << name;
         }
     }
     EXPECT_EQ(actual, kRelations);

@@ -60,6 +60,31 @@ protected:
         return level;
     }
 
+    // A row of one of the BIM tables for the company `rut`.
+    Level addBimRow(const char* label, const char* rut) {
+        FileManager& file = ThreadTables::current().file(label);
+        file.Open();
+        clearRecord(file.Buffer());
+        file.Buffer().write(*file.Definition().layout().fieldIndex("RUT"), Value::text(rut));
+        const Level level = file.Insert();
+        file.Close();
+        return level;
+    }
+
+    // The RUT of every record of a table, in record order.
+    std::vector<std::string> ruts(const char* label) {
+        FileManager& file = ThreadTables::current().file(label);
+        file.Open();
+        file.Driver().setToStart(kRecordOrder);
+        std::vector<std::string> found;
+        const std::size_t rut = *file.Definition().layout().fieldIndex("RUT");
+        while (file.Next() == Level::Done) {
+            found.push_back(file.Buffer().read(rut).asText());
+        }
+        file.Close();
+        return found;
+    }
+
     long long count(const char* label) {
         FileManager& file = ThreadTables::current().file(label);
         file.Open(true);
@@ -239,32 +264,31 @@ TEST_F(ThreadTablesTest, ACompanyWithOnlyBankAccountsIsDeletedAndTheAccountsStay
     EXPECT_TRUE(boxes->shown().empty());
 }
 
-TEST_F(ThreadTablesTest, ChangingARutCarriesTheTrackRecordsButNotTheAccounts) {
+// A company's bank accounts and BIM data follow its new RUT with its track records: under the
+// old one no window would show them and the transmission would skip them.
+TEST_F(ThreadTablesTest, ChangingARutCarriesTheTrackRecordsTheAccountsAndTheBimData) {
     ASSERT_EQ(addCompany("1"), Level::Done);
     ASSERT_EQ(addChild("AntecedentesTecnicos", "1", "A"), Level::Done);
     ASSERT_EQ(addChild("AntecedentesTecnicos", "1", "B"), Level::Done);
     ASSERT_EQ(addChild("CuentasBancarias", "1", "C"), Level::Done);
+    for (const char* label : {"EmpresasBIM", "RefTecnicaBIM", "AnteTecBIM", "CertificacionBIM"}) {
+        ASSERT_EQ(addBimRow(label, "1"), Level::Done) << label;
+    }
+    ASSERT_EQ(addCompany("3"), Level::Done);
+    ASSERT_EQ(addChild("CuentasBancarias", "3", "D"), Level::Done);
     loadCompany("1");
     auto& tables = ThreadTables::current();
     tables.record<EmpresasRecord>("Empresas").RUT = "2";
     EXPECT_EQ(tables.relations("Empresas").Update(true), Level::Done);
     tables.relations("Empresas").Close();
 
-    FileManager& works = tables.file("AntecedentesTecnicos");
-    works.Open();
-    works.Driver().setToStart(kRecordOrder);
-    int moved = 0;
-    while (works.Next() == Level::Done) {
-        moved += tables.record<AntecedentesTecnicosRecord>("AntecedentesTecnicos").RUT.str() == "2";
+    const std::vector<std::string> moved = {"2", "2"};
+    EXPECT_EQ(ruts("AntecedentesTecnicos"), moved);
+    EXPECT_EQ(ruts("CuentasBancarias"), (std::vector<std::string>{"2", "3"}));
+    for (const char* label : {"EmpresasBIM", "RefTecnicaBIM", "AnteTecBIM", "CertificacionBIM"}) {
+        EXPECT_EQ(ruts(label), std::vector<std::string>{"2"}) << label;
     }
-    works.Close();
-    EXPECT_EQ(moved, 2);
-    FileManager& accounts = tables.file("CuentasBancarias");
-    accounts.Open();
-    accounts.Driver().setToStart(kRecordOrder);
-    ASSERT_EQ(accounts.Next(), Level::Done);
-    EXPECT_EQ(tables.record<CuentasBancariasRecord>("CuentasBancarias").RUT.str(), "1");
-    accounts.Close();
+    EXPECT_TRUE(boxes->shown().empty());
 }
 
 TEST_F(ThreadTablesTest, DeliveredDataFillsAnEmptyWorkingFolderOnce) {
