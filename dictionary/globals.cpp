@@ -8,6 +8,11 @@ RecordBuffer<GlobalValuesRecord>& storage() {
     return globals;
 }
 
+RecordBuffer<CompanyTypeFlagsRecord>& companyTypes() {
+    thread_local RecordBuffer<CompanyTypeFlagsRecord> flags;
+    return flags;
+}
+
 }  // namespace
 
 GlobalValuesRecord& GlobalValues::values() {
@@ -21,6 +26,14 @@ RecordRef GlobalValues::ref() {
 std::mutex& GlobalValues::lock() {
     static std::mutex mutex;
     return mutex;
+}
+
+CompanyTypeFlagsRecord& CompanyTypeFlags::ofThisThread() {
+    return *companyTypes();
+}
+
+RecordRef CompanyTypeFlags::ref() {
+    return companyTypes().ref();
 }
 
 }  // namespace zev

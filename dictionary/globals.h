@@ -7,6 +7,10 @@
 //
 // Each thread binds them under "G:" when its tables are set up. Reads and writes of a global
 // that another thread may change at the same time go through GlobalValues::lock().
+//
+// The company type flags (G:PROVEEDOROBRA ... G:OTROS) are the exception: they belong to the
+// company form of one thread and to the child forms it runs there, so each thread has its own,
+// bound under the same "G:" names.
 
 #include <mutex>
 #include <string_view>
@@ -21,12 +25,6 @@ namespace zev {
     F(RUT, Text, 25)                 \
     F(CLAVEAYUDA, Text, 5000)        \
     F(BIMREMOTO, Byte, 1)            \
-    F(PROVEEDOROBRA, Byte, 1)        \
-    F(PROVEEDORSERVICIO, Byte, 1)    \
-    F(EQUIPAMIENTO, Byte, 1)         \
-    F(CONSULTOR, Byte, 1)            \
-    F(RESPONSABLETECNICO, Byte, 1)   \
-    F(OTROS, Byte, 1)                \
     F(RESULTADOCOMPLEJIDAD, Text, 5) \
     F(DIRECTORIOGUARDADO, Text, 100) \
     F(ARRASTRECOMPLETO, Long, 4)     \
@@ -53,12 +51,30 @@ ZEV_DECLARE_RECORD(GlobalValuesRecord, "G", ZEV_GLOBAL_FIELDS, ZEV_NO_MEMOS)
 inline constexpr std::string_view kBuiltInOwner =
     "RMadmin\\ipzev.dll@registro.zev.example:6946:dqqlp:582";
 
+// The six supplier-type boxes of the company form open on this thread, 1 when ticked: the child
+// forms it runs read which of their own fields the company's types require.
+#define ZEV_COMPANY_TYPE_FIELDS(F) \
+    F(PROVEEDOROBRA, Byte, 1)      \
+    F(PROVEEDORSERVICIO, Byte, 1)  \
+    F(EQUIPAMIENTO, Byte, 1)       \
+    F(CONSULTOR, Byte, 1)          \
+    F(RESPONSABLETECNICO, Byte, 1) \
+    F(OTROS, Byte, 1)
+ZEV_DECLARE_RECORD(CompanyTypeFlagsRecord, "G", ZEV_COMPANY_TYPE_FIELDS, ZEV_NO_MEMOS)
+
 class GlobalValues {
 public:
     // The one instance, cleared (blank texts, zero numbers) when the program loads.
     static GlobalValuesRecord& values();
     static RecordRef ref();
     static std::mutex& lock();
+};
+
+// The calling thread's company type flags, cleared when the thread first asks for them.
+class CompanyTypeFlags {
+public:
+    static CompanyTypeFlagsRecord& ofThisThread();
+    static RecordRef ref();
 };
 
 }  // namespace zev

@@ -67,6 +67,7 @@ struct ThreadTables::Table {
 
 ThreadTables::ThreadTables(ErrorManager& errors, const std::filesystem::path& folder) {
     Bindings::ofThisThread().bindRecord(GlobalValues::ref());
+    Bindings::ofThisThread().bindRecord(CompanyTypeFlags::ref());
     const auto& entries = dictionaryTables();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         tables_.push_back(std::make_unique<Table>(entries[i].table, errors, folder));

@@ -291,6 +291,34 @@ TEST_F(ThreadTablesTest, ChangingARutCarriesTheTrackRecordsTheAccountsAndTheBimD
     EXPECT_TRUE(boxes->shown().empty());
 }
 
+// The company type flags belong to the company form of one thread and the child forms it runs
+// there: another thread's form never changes them, though both read them as "G:" names.
+TEST_F(ThreadTablesTest, EachThreadHasItsOwnCompanyTypeFlagsUnderTheGlobalNames) {
+    const char* const flags[] = {"G:PROVEEDOROBRA", "G:PROVEEDORSERVICIO",  "G:EQUIPAMIENTO",
+                                 "G:CONSULTOR",     "G:RESPONSABLETECNICO", "G:OTROS"};
+    for (const char* flag : flags) {
+        Bindings::ofThisThread().find(flag)->write(Value::number(1));
+    }
+    std::vector<std::string> seen;
+    std::thread other([&] {
+        ThreadTables::setUp(errors, folder.path());
+        for (const char* flag : flags) {
+            const auto field = Bindings::ofThisThread().find(flag);
+            seen.push_back(field ? field->read().asText() : "(not bound)");
+            field->write(Value::number(0));
+        }
+        ThreadTables::tearDown();
+    });
+    other.join();
+    EXPECT_EQ(seen, std::vector<std::string>(std::size(flags), "0"));
+    EXPECT_EQ(CompanyTypeFlags::ofThisThread().PROVEEDOROBRA, 1);
+    EXPECT_EQ(CompanyTypeFlags::ofThisThread().OTROS, 1);
+    for (const char* flag : flags) {
+        EXPECT_EQ(Bindings::ofThisThread().find(flag)->read().asText(), "1") << flag;
+        Bindings::ofThisThread().find(flag)->write(Value::number(0));
+    }
+}
+
 TEST_F(ThreadTablesTest, DeliveredDataFillsAnEmptyWorkingFolderOnce) {
     const std::filesystem::path data = ZEV_SOURCE_DIR "/data";
     const DeliveredDataReport first =

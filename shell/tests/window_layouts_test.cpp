@@ -36,8 +36,8 @@ std::string contents(const fs::path& path) {
     return text.str();
 }
 
-// A table field ("EMP:RUT"), a memo, or a global ("G:RUT"). A procedure's own values (L:) are
-// bound by the procedure itself and read by its tests.
+// A table field ("EMP:RUT"), a memo, or a global ("G:RUT", or a thread's own "G:OTROS"). A
+// procedure's own values (L:) are bound by the procedure itself and read by its tests.
 bool isKnownField(const std::string& name) {
     const std::size_t colon = name.find(':');
     const std::string prefix = name.substr(0, colon);
@@ -45,7 +45,8 @@ bool isKnownField(const std::string& name) {
         return true;
     }
     if (prefix == "G") {
-        return GlobalValues::ref().layout().fieldIndex(name).has_value();
+        return GlobalValues::ref().layout().fieldIndex(name).has_value() ||
+               CompanyTypeFlags::ref().layout().fieldIndex(name).has_value();
     }
     for (const auto& entry : dictionaryTables()) {
         const RecordLayout& layout = entry.table.layout();
