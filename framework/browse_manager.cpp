@@ -98,8 +98,12 @@ void BrowseManager::AddField(const std::string& field, const std::string& pictur
     if (!bound) {
         throw std::invalid_argument("la lista no conoce el campo " + field);
     }
-    columns_.push_back({field, title.empty() ? field : title, picture,
-                        picture.empty() ? std::nullopt : Picture::parse(picture), *bound});
+    columns_.push_back({field,
+                        title.empty() ? field : title,
+                        picture,
+                        picture.empty() ? std::nullopt : Picture::parse(picture),
+                        *bound,
+                        {}});
 }
 
 void BrowseManager::Release() {
@@ -108,11 +112,25 @@ void BrowseManager::Release() {
     ViewManager::Release();
 }
 
+void BrowseManager::TickColumn(std::size_t column, std::string icon) {
+    columns_.at(column).tickIcon = std::move(icon);
+}
+
 BrowseManager::Row BrowseManager::rowFromBuffer() const {
     Row row;
+    const bool ticks = std::any_of(columns_.begin(), columns_.end(),
+                                   [](const Column& c) { return !c.tickIcon.empty(); });
     for (const auto& column : columns_) {
         Value value = column.bound.read();
-        row.shown.cells.push_back(shownText(column.picture, value));
+        if (column.tickIcon.empty()) {
+            row.shown.cells.push_back(shownText(column.picture, value));
+        } else {
+            row.shown.cells.emplace_back();
+        }
+        if (ticks) {
+            const bool ticked = !column.tickIcon.empty() && value.asNumber() == 1;
+            row.shown.icons.push_back(ticked ? column.tickIcon : std::string());
+        }
         row.values.push_back(std::move(value));
     }
     row.position = Position();

@@ -70,6 +70,9 @@ public:
     void AddResetField(const std::string& field);
     // Every odd row gets the light-blue background.
     void ColourOddRows() { oddRowColour_ = true; }
+    // The column added `column`-th (from 0) shows `icon` in place of its text while its field
+    // is 1 (a ticked box), and nothing otherwise.
+    void TickColumn(std::size_t column, std::string icon);
 
     // The buttons of the list (0 for none) and the form procedure's run number.
     int insertControl = 0;
@@ -153,6 +156,7 @@ private:
         std::string pictureText;
         std::optional<Picture> picture;
         BoundField bound;
+        std::string tickIcon;  // shown instead of the text while the value is 1
     };
     // The load a list out of view owes: from the first record, or the page around a record.
     struct PendingLoad {

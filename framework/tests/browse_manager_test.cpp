@@ -620,5 +620,19 @@ TEST_F(BrowseManagerTest, OddRowsAreLightBlueAndAnEmptyListDisablesItsButtons) {
     EXPECT_FALSE(list.toolbarButtonDisabled(kToolbarInsert));
 }
 
+// A column of ticks shows the tick's icon on the rows whose value is 1 and nothing on the others,
+// never the value's text; the other columns keep their text and no icon.
+TEST_F(BrowseManagerTest, ATickColumnShowsItsIconWhereTheValueIsOne) {
+    auto list = open(3, [](BrowseManager& browse) { browse.TickColumn(0, "tilde.svg"); });
+    const auto page = list.list("?Lista");
+    ASSERT_EQ(page.rows.size(), 3u);
+    const std::vector<std::vector<std::string>> icons = {{"tilde.svg", ""}, {"", ""}, {"", ""}};
+    for (std::size_t i = 0; i < page.rows.size(); ++i) {
+        EXPECT_EQ(page.rows[i].icons, icons[i]) << i;
+        EXPECT_EQ(page.rows[i].cells[0], "") << i;
+        EXPECT_EQ(page.rows[i].cells[1], "Nombre " + std::to_string(i + 1)) << i;
+    }
+}
+
 }  // namespace
 }  // namespace zev
