@@ -259,13 +259,16 @@ private:
         if (!readName(line, tokens[next++], control)) {
             return false;
         }
+        bool textRead = false;
         if (positional() && (tokens[next].quoted || dash())) {
             if (tokens[next].quoted) {
                 control.text = tokens[next].text;
             }
             ++next;
+            textRead = true;
         }
-        if (positional() && !tokens[next].quoted &&
+        // A picture that holds blanks is quoted; it follows the text column, then.
+        if (positional() && (!tokens[next].quoted || textRead) &&
             (tokens[next].text.starts_with('@') || dash())) {
             control.picture = dash() ? std::string() : tokens[next].text;
             ++next;

@@ -20,7 +20,8 @@
 //   - the name or the bound field: "?OK" names a control bound to nothing; "EMP:RUT" (a name
 //     with a prefix) binds the control to that field and names it "?EMP:RUT"; "-" for none;
 //   - the text (caption, prompt, tab title, image file), quoted, or "-";
-//   - the picture ("@s20", "@n_14", "@P############P"), or "-";
+//   - the picture ("@s20", "@n_14", "@P############P"), or "-"; one that holds blanks is
+//     quoted ("@P## ###### ####P"), which it may only be after the text column;
 //   - the position x,y,width,height in dialog units from the window's corner, or "-" (a tab
 //     takes its sheet's);
 // then flags: hidden, disabled, readonly, required, skip, bold, password (an entry that hides
@@ -57,8 +58,9 @@ namespace zev {
 std::optional<WindowDescription> readWindowLayout(std::string_view layout,
                                                   std::string* error = nullptr);
 
-// A layout compiled into the program: read the first time, then copied. One that does not read is a program error: the program ends
-// with the reason (the tests read every layout, so this does not happen in use). Any thread.
+// A layout compiled into the program: read the first time, then copied. One that does not read is a
+// program error: the program ends with the reason (the tests read every layout, so this does not
+// happen in use). Any thread.
 WindowDescription windowFromLayout(std::string_view layout);
 
 }  // namespace zev

@@ -24,6 +24,7 @@ window  "Datos de ""prueba"""  procedure=Prueba  at=0,0,200,150  icon=azul-24.ic
 prompt   -              "RUT/Cédula:"    -                 4,4,50,10
 entry    EMP:RUT        -                @P############P   60,4,60,10   required  tip="El RUT"
 entry    ?Clave         -                @s20              130,4,60,10  password
+entry    EMP:RUTREPRESENTANTE  "@"  "@P## ###### ####P"   4,140,60,10
 sheet    ?Hoja          -                -                 4,20,190,100
   tab    ?TabUno        "Uno"
     option  EMP:CIPASRL "Documento"      -                 10,40,100,30
@@ -39,7 +40,7 @@ button   ?Aceptar       "&Aceptar"                         4,130,50,14  id=7 bol
     EXPECT_EQ(window->procedure, "Prueba");
     EXPECT_EQ(window->at, (Rect{0, 0, 200, 150}));
     EXPECT_FALSE(window->resizable);
-    ASSERT_EQ(window->controls.size(), 12u);
+    ASSERT_EQ(window->controls.size(), 13u);
 
     const auto& prompt = window->controls[0];
     EXPECT_EQ(prompt.kind, ControlKind::Prompt);
@@ -53,6 +54,9 @@ button   ?Aceptar       "&Aceptar"                         4,130,50,14  id=7 bol
     EXPECT_EQ(rut.tip, "El RUT");
     EXPECT_FALSE(rut.password);
     EXPECT_TRUE(named(*window, "?Clave").password);
+    // A picture with blanks is quoted after the text column.
+    EXPECT_EQ(named(*window, "?EMP:RUTREPRESENTANTE").text, "@");
+    EXPECT_EQ(named(*window, "?EMP:RUTREPRESENTANTE").picture, "@P## ###### ####P");
 
     const auto& tab = named(*window, "?TabUno");
     EXPECT_EQ(tab.parent, "?Hoja");
