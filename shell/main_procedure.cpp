@@ -10,6 +10,7 @@
 #include "framework/error_manager.h"
 #include "framework/ini_manager.h"
 #include "framework/procedure_table.h"
+#include "registry/registry_procedures.h"
 #include "runtime/ui/drag_setting.h"
 #include "runtime/ui/procedure_thread.h"
 #include "runtime/ui/window.h"
@@ -33,10 +34,11 @@ void connectRemoteTables(IniManager& configuration) {
 
 // The procedures the menu and the windows start by name. Menu commands start on threads of
 // their own.
-void fillProcedureTable(ErrorManager& errors) {
+void fillProcedureTable(ErrorManager& errors, IniManager& configuration) {
     constexpr std::size_t kCommandStack = 25000;
     addProcedure("Version",
                  {[&errors](Request) { return runVersionWindow(errors); }, true, kCommandStack});
+    registerRegistryProcedures(errors, configuration);
 }
 
 void loadLookupData(ThreadTables& tables, const ProgramFolders& folders) {
@@ -61,7 +63,7 @@ void mainProcedure(const ProgramFolders& folders) {
     setProcedureThreadHooks([&errors, &folders] { ThreadTables::setUp(errors, folders.work); },
                             [] { ThreadTables::tearDown(); });
     loadLookupData(tables, folders);
-    fillProcedureTable(errors);
+    fillProcedureTable(errors, configuration);
     setProgramIcon("azul-24.ico");
 
     const bool dragWasOn = dragFullWindows();

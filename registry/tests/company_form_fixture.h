@@ -1,0 +1,154 @@
+#pragma once
+// What the company form's tests share: the dictionary's tables in a fresh folder with the
+// delivered lookup data, the program's zev.INI with an attachment folder of the test's own, the
+// procedures of the registry in the table of procedures, the headless desktop, and the company
+// form run as the company list runs it, on a thread of its own.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dictionary/delivered_data.h"
+#include "dictionary/tables/empresas.h"
+#include "dictionary/thread_tables.h"
+#include "framework/error_manager.h"
+#include "framework/ini_manager.h"
+#include "framework/procedure_table.h"
+#include "registry/registry_procedures.h"
+#include "runtime/ui/headless_desktop.h"
+#include "runtime/ui/procedure_thread.h"
+#include "runtime/ui/ui_activity.h"
+#include "testsupport/test_folder.h"
+
+namespace zev::testing {
+
+inline constexpr const char* kCompanyForm = "FichaEmpresas";
+
+class CompanyFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        configuration.Init((folder.path() / "zev.INI").string());
+        ASSERT_FALSE(configuration.Update("Adjuntos", "Carpeta", attachments().string()));
+        ThreadTables::setUp(errors, folder.path());
+        setProcedureThreadHooks([this] { ThreadTables::setUp(errors, folder.path()); },
+                                [] { ThreadTables::tearDown(); });
+        const DeliveredDataReport delivered = loadDeliveredData(
+            ThreadTables::current(), std::filesystem::path(ZEV_SOURCE_DIR) / "data", folder.path());
+        ASSERT_TRUE(delivered.problem.empty()) << delivered.problem;
+        registerRegistryProcedures(errors, configuration);
+    }
+
+    void TearDown() override {
+        desktop->shutDown();
+        EXPECT_TRUE(ui_activity::waitForProcedures(0, std::chrono::seconds(60)));
+        clearProcedures();
+        setProcedureThreadHooks({}, {});
+        ThreadTables::tearDown();
+        configuration.Release();
+        desktop->uninstall();
+    }
+
+    std::filesystem::path attachments() const { return folder.path() / "Adjuntos"; }
+
+    static ThreadTables& tables() { return ThreadTables::current(); }
+
+    // Starts the company form on a thread of its own as the company list runs it: for a change,
+    // a view or a delete with the company `rut` read (and watched) in the buffer, for an insert
+    // with a cleared record; returns once it waits for the person or has ended.
+    void run(Request request, const std::string& rut = {}) {
+        EXPECT_TRUE(startProcedure("RegistroEmpresa", 50000, [this, request, rut] {
+            auto& threadTables = ThreadTables::current();
+            threadTables.relations("Empresas").Open();
+            clearRecord(threadTables.buffer("Empresas"));
+            if (!rut.empty()) {
+                threadTables.record<EmpresasRecord>("Empresas").RUT = rut;
+                EXPECT_EQ(threadTables.file("Empresas").Fetch(0), Level::Done);
+                threadTables.file("Empresas").Driver().watch();
+            }
+            const Response response = callProcedure(errors, kCompanyForm, request);
+            threadTables.relations("Empresas").Close();
+            const std::lock_guard lock(mutex_);
+            responses_.push_back(response);
+        }));
+        desktop->settle();
+    }
+
+    // Runs the company form as run() does; its window.
+    HeadlessWindow open(Request request, const std::string& rut = {}) {
+        run(request, rut);
+        return desktop->window(kCompanyForm);
+    }
+
+    // What each form run so far answered, in the order they ended.
+    std::vector<Response> responses() const {
+        const std::lock_guard lock(mutex_);
+        return responses_;
+    }
+
+    // Adds a company, as `fill` writes it, through the test's own tables.
+    static void addCompany(const std::function<void(EmpresasRecord&)>& fill) {
+        FileManager& file = tables().file("Empresas");
+        ASSERT_EQ(file.Open(), Level::Done);
+        clearRecord(file.Buffer());
+        fill(tables().record<EmpresasRecord>("Empresas"));
+        ASSERT_EQ(file.Insert(), Level::Done);
+        file.Close();
+    }
+
+    // The company `rut` as stored, or nothing.
+    static std::optional<EmpresasRecord> storedCompany(const std::string& rut) {
+        FileManager& file = tables().file("Empresas");
+        EXPECT_EQ(file.Open(), Level::Done);
+        clearRecord(file.Buffer());
+        tables().record<EmpresasRecord>("Empresas").RUT = rut;
+        std::optional<EmpresasRecord> found;
+        if (file.Fetch(0) == Level::Done) {
+            found = tables().record<EmpresasRecord>("Empresas");
+        }
+        file.Close();
+        return found;
+    }
+
+    // The RUT of every record of a table, in record order.
+    static std::vector<std::string> ruts(const char* label) {
+        FileManager& file = tables().file(label);
+        EXPECT_EQ(file.Open(true), Level::Done);
+        EXPECT_EQ(file.Driver().setToStart(kRecordOrder), 0);
+        std::vector<std::string> found;
+        const std::size_t rut = *file.Definition().layout().fieldIndex("RUT");
+        while (file.NextQuiet() == Level::Done) {
+            found.push_back(file.Buffer().read(rut).asText());
+        }
+        file.Close();
+        return found;
+    }
+
+    // The titles of the messages shown so far.
+    std::vector<std::string> shownTitles() const {
+        std::vector<std::string> titles;
+        for (const auto& shown : desktop->shownMessages()) {
+            titles.push_back(shown.title);
+        }
+        return titles;
+    }
+
+    TestFolder folder;
+    ErrorManager errors{folder.path()};
+    IniManager configuration{folder.path() / "registry.ini"};
+    std::shared_ptr<HeadlessDesktop> desktop = HeadlessDesktop::install();
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<Response> responses_;
+};
+
+inline constexpr const char* kRut = "211234560018";
+
+}  // namespace zev::testing
