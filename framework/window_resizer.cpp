@@ -55,7 +55,7 @@ void WindowResizer::Init(Window& window, int strategy, bool setMinimum, bool set
         const bool defaults = strategy == kDefaultStrategies;
         placements_.push_back({control.id, window.state(control.id).at,
                                defaults && growsAcross(control.kind),
-                               defaults && growsDown(control.kind)});
+                               defaults && growsDown(control.kind), std::nullopt});
     }
     if (setMinimum || setMaximum) {
         window.setSizeLimits(setMinimum ? originalWidth_ : 0, setMinimum ? originalHeight_ : 0,
@@ -76,6 +76,16 @@ Level WindowResizer::OnEvent(const Event& event) {
     return Level::Done;
 }
 
+void WindowResizer::KeepSize(int control, Size size) {
+    for (auto& p : placements_) {
+        if (p.control == control) {
+            p.kept = size;
+            window_->setGeometry(control, placeFor(control, window_->width(), window_->height()));
+            return;
+        }
+    }
+}
+
 Rect WindowResizer::placeFor(int control, int width, int height) const {
     for (const auto& p : placements_) {
         if (p.control != control) {
@@ -89,6 +99,10 @@ Rect WindowResizer::placeFor(int control, int width, int height) const {
         }
         if (p.growsDown) {
             at.height = scaled(p.original.height, height, originalHeight_);
+        }
+        if (p.kept) {
+            at.width = p.kept->width;
+            at.height = p.kept->height;
         }
         return at;
     }

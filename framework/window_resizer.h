@@ -4,6 +4,7 @@
 // height and buttons, prompts and boxes keep their size; lists, texts, sheets, groups and images
 // grow both ways.
 
+#include <optional>
 #include <vector>
 
 #include "framework/window_component.h"
@@ -23,6 +24,10 @@ public:
     void Release() override;
     Level OnEvent(const Event& event) override;
 
+    // The control keeps `size` from now on (its procedure gave it one of its own, as an image
+    // shown at its own size) and only moves with the window; it takes it at once.
+    void KeepSize(int control, Size size);
+
     // Where the control belongs in a window of that size.
     Rect placeFor(int control, int width, int height) const;
 
@@ -32,6 +37,7 @@ private:
         Rect original;
         bool growsAcross;
         bool growsDown;
+        std::optional<Size> kept;  // the size its procedure gave it
     };
 
     void resize();

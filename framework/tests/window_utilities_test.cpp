@@ -101,6 +101,22 @@ TEST_F(WindowUtilitiesTest, ResizedWindowsMoveAndGrowTheirControlsInProportion) 
     window.close();
 }
 
+// A control its procedure gave a size of its own keeps it, and only moves with the window.
+TEST_F(WindowUtilitiesTest, AControlThatKeepsItsSizeOnlyMovesWithTheWindow) {
+    WindowResizer resizer;
+    auto window = run(
+        [&](Window& w) {
+            resizer.Init(w, WindowResizer::kDefaultStrategies, true, false);
+            resizer.KeepSize(2, {60, 20});
+        },
+        [&](Window&, const Event& e) { resizer.OnEvent(e); });
+    EXPECT_EQ(window.state("?Lista").at, (Rect{10, 30, 60, 20}));
+    window.resize(400, 150);
+    EXPECT_EQ(window.state("?Lista").at, (Rect{20, 45, 60, 20}));
+    EXPECT_EQ(window.state("?Nombre").at, (Rect{20, 15, 200, 12}));
+    window.close();
+}
+
 TEST_F(WindowUtilitiesTest, ThePopupMirrorsItsButtonsAndPressesTheOneChosen) {
     PopupMenu popup;
     std::atomic<bool> asked{false};
