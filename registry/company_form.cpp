@@ -206,6 +206,8 @@ Level CompanyForm::onControl(const Event& event) {
     }
     if (name == "?EMP:CIPASRL" || name == "?EMP:CIPASRT") {
         showIdentityDocuments();
+    } else if (name == "?EMP:LOGO") {
+        showLogo();
     } else if (name == "?EMP:EMAIL") {
         checkEmail();
     } else if (name == "?EMP:GIRO" || name == "?BuscarGiro") {

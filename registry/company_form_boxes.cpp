@@ -97,9 +97,7 @@ void CompanyForm::showLogo() {
         shown.setHidden(image, true);
         return;
     }
-    const Size size = logoSize(*natural);
-    const Rect at = shown.state(image).at;
-    shown.setGeometry(image, {at.x, at.y, size.width, size.height});
+    resizer_.KeepSize(image, logoSize(*natural));
     shown.setHidden(image, false);
 }
 
@@ -126,9 +124,11 @@ void CompanyForm::attach(int button) {
             selector.SetMask("Imagenes", "*.jpg");
             selector.AddMask("Adjuntos", "*.pdf");
         }
+        // The copy is named after the RUT's digits, without the blanks its entry puts before
+        // a short one.
+        const std::string rut(text::clipLeft(company().RUT.str()));
         const AttachedFile attached = attachFile(
-            errors, selector,
-            {std::string(attachment.field), company().RUT.str(), std::string(attachment.tag)},
+            errors, selector, {std::string(attachment.field), rut, std::string(attachment.tag)},
             attachmentFolder_);
         window().display(controlNamed("?" + std::string(attachment.field)));
         if (attached.level == Level::Done && attachment.field == "EMP:LOGO") {
