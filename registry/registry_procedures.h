@@ -1,0 +1,12 @@
+#pragma once
+// The procedures of this folder in the table of procedures (framework/procedure_table.h), added
+// by the program's start.
+
+#include "framework/error_manager.h"
+
+namespace zev {
+
+// `errors` must outlive the table's entries.
+void registerRegistryProcedures(ErrorManager& errors);
+
+}  // namespace zev
