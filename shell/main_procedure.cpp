@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/common_procedures.h"
 #include "dictionary/delivered_data.h"
 #include "dictionary/globals.h"
 #include "dictionary/thread_tables.h"
 #include "framework/error_manager.h"
 #include "framework/ini_manager.h"
 #include "framework/procedure_table.h"
+#include "registry/registry_procedures.h"
 #include "runtime/ui/drag_setting.h"
 #include "runtime/ui/procedure_thread.h"
 #include "runtime/ui/window.h"
@@ -37,6 +39,8 @@ void fillProcedureTable(ErrorManager& errors) {
     constexpr std::size_t kCommandStack = 25000;
     addProcedure("Version",
                  {[&errors](Request) { return runVersionWindow(errors); }, true, kCommandStack});
+    registerCommonProcedures(errors);
+    registerRegistryProcedures(errors);
 }
 
 void loadLookupData(ThreadTables& tables, const ProgramFolders& folders) {

@@ -94,12 +94,11 @@ TEST_F(MainProcedureTest, DraggingIsOffWhileTheFrameIsOpenAndOnlyWhenItWasOn) {
 TEST_F(MainProcedureTest, TheFrameOpensWithItsMenuAndTheCommandsNotYetThereDisabled) {
     auto frame = startProgram();
     EXPECT_EQ(frame.title(), "Registro de Empresas - Versión 1.8 - JUNIO 2019");
-    for (const char* later :
-         {"?RegistroEmpresas", "?Datos", "?Usuario", "?Complejidades", "?FinancieroContable"}) {
+    for (const char* later : {"?Datos", "?Usuario", "?FinancieroContable"}) {
         EXPECT_TRUE(frame.menuItemDisabled(later)) << later;
     }
-    for (const char* present :
-         {"?Exit", "?PrintSetup", "?Adjuntos", "?HelpIndex", "?Tile", "?Version"}) {
+    for (const char* present : {"?Exit", "?PrintSetup", "?Adjuntos", "?HelpIndex", "?Tile",
+                                "?Version", "?RegistroEmpresas", "?Complejidades"}) {
         EXPECT_FALSE(frame.menuItemDisabled(present)) << present;
     }
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "Ayudas.tps"));  // lookup data loaded
@@ -143,7 +142,38 @@ TEST_F(MainProcedureTest, EachVersionCommandOpensItsOwnListOfTheVersions) {
     EXPECT_EQ(findProcedure("Version"), nullptr);  // the program's table is emptied at the end
 }
 
-TEST_F(MainProcedureTest, TheVersionAndHelpWindowsGrowTheirContentsWithTheWindow) {
+// The company list and the complexity table open from the menu, each time a window of its own
+// on a thread of its own, and read the working folder's tables.
+TEST_F(MainProcedureTest, TheCompanyListAndTheComplexityTableOpenFromTheMenu) {
+    auto frame = startProgram();
+    struct Command {
+        const char* item;
+        const char* title;
+        const char* firstRow;
+    };
+    for (const Command command :
+         {Command{"?RegistroEmpresas", "Registro de Empresas", nullptr},
+          Command{"?Complejidades", "Browse the Complejidades File", "CENTRO DE ENSEÑANZA"}}) {
+        SCOPED_TRACE(command.item);
+        frame.press(command.item);
+        frame.press(command.item);
+        EXPECT_EQ(desktop->openCount(command.title), 2u);
+        auto window = desktop->window(command.title);
+        const auto rows = window.listColumn("?Browse:1");
+        if (command.firstRow == nullptr) {
+            EXPECT_TRUE(rows.empty());
+        } else {
+            ASSERT_FALSE(rows.empty());
+            EXPECT_EQ(rows.front(), command.firstRow);
+        }
+        window.press("?Close");
+        EXPECT_EQ(desktop->openCount(command.title), 1u);
+    }
+    endProgram(frame);
+    EXPECT_EQ(desktop->openTitles(), std::vector<std::string>{});
+}
+
+TEST_F(MainProcedureTest, TheListAndHelpWindowsGrowTheirContentsWithTheWindow) {
     auto frame = startProgram();
     GlobalValues::values().CLAVEAYUDA = "general";
     ErrorManager errors(folder.path());
@@ -162,6 +192,12 @@ TEST_F(MainProcedureTest, TheVersionAndHelpWindowsGrowTheirContentsWithTheWindow
          320,
          300,
          {20, 40, 280, 200}},
+        {"Registro de Empresas",
+         [&frame] { frame.press("?RegistroEmpresas"); },
+         "?Browse:1",
+         920,
+         440,
+         {20, 44, 880, 296}},
         {"Ayuda",
          [&errors] { ASSERT_EQ(startHelpWindow(errors), Level::Done); },
          "?AYU:AYUDA",
