@@ -219,16 +219,22 @@ TEST_F(MainProcedureTest, TheListAndHelpWindowsGrowTheirContentsWithTheWindow) {
     endProgram(frame);
 }
 
+std::string userManual() {
+    return fileText(std::filesystem::path(ZEV_SOURCE_DIR) / "shell" / "manual" / "index.html");
+}
+
+// The manual's section `id`, empty when it has none.
+std::string manualSection(const std::string& manual, const std::string& id) {
+    const auto start = manual.find("<section id=\"" + id + "\">");
+    return start == std::string::npos
+               ? std::string()
+               : manual.substr(start, manual.find("</section>", start) - start);
+}
+
 // What a person needs to know of the keys the screen gives the lists and the forms.
 TEST(UserManualTest, TellsTheListKeysTheDittoKeyAndTheOrderTabs) {
-    const std::string manual =
-        fileText(std::filesystem::path(ZEV_SOURCE_DIR) / "shell" / "manual" / "index.html");
-    const auto section = [&manual](const std::string& id) {
-        const auto start = manual.find("<section id=\"" + id + "\">");
-        return start == std::string::npos
-                   ? std::string()
-                   : manual.substr(start, manual.find("</section>", start) - start);
-    };
+    const std::string manual = userManual();
+    const auto section = [&manual](const std::string& id) { return manualSection(manual, id); };
     const std::string lists = section("listas");
     for (const char* told :
          {"<b>Insert</b>", "<b>Supr</b>", "<b>Ctrl+Enter</b>", "<b>Shift+Enter</b>", "pestaña"}) {
@@ -236,6 +242,31 @@ TEST(UserManualTest, TellsTheListKeysTheDittoKeyAndTheOrderTabs) {
     }
     EXPECT_NE(section("teclado").find("<b>Ctrl+'</b>"), std::string::npos);
     EXPECT_NE(manual.find("href=\"#listas\""), std::string::npos);
+}
+
+// The company list and the lists to choose from each have their section, in the contents, with
+// what their buttons do.
+TEST(UserManualTest, TellsWhatTheCompanyListAndTheListsToChooseFromDo) {
+    const std::string manual = userManual();
+    const struct {
+        const char* id;
+        std::vector<const char*> told;
+    } sections[] = {
+        {"empresas",
+         {"<b>Agrega</b>", "<b>Cambia</b>", "<b>Borra</b>", "<b>Imprimir Inscripción</b>",
+          "<b>Por RUT</b>", "<b>Por Nombre Comercial</b>", "<b>Salir</b>"}},
+        {"consultas",
+         {"<b>Tabla de Giros</b>", "<b>Base Geografica</b>", "<b>País</b>",
+          "<b>Tabla de Bancos</b>", "<b>Elegir</b>", "<b>Salir</b>", "Complejidades"}},
+    };
+    for (const auto& section : sections) {
+        const std::string text = manualSection(manual, section.id);
+        EXPECT_NE(manual.find(std::string("href=\"#") + section.id + "\""), std::string::npos)
+            << section.id;
+        for (const char* told : section.told) {
+            EXPECT_NE(text.find(told), std::string::npos) << section.id << ": " << told;
+        }
+    }
 }
 
 TEST(AttachmentUploadTest, RunsTheProgramInTheAttachmentFolderAndKeepsTheCurrentFolder) {
