@@ -4,6 +4,8 @@
 
 #include <QAbstractItemModel>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QWidget>
@@ -71,6 +73,13 @@ TEST_F(LookupListScreenTest, TheBankListShowsTheBanksAndADoubleClickChoosesOne) 
     EXPECT_EQ(model.index(0, 0).data().toString(), "Banco Nación Argentina");
     EXPECT_EQ(model.index(4, 0).data().toString(), "BROU");
     EXPECT_EQ(banks->accessibleName(), "Tabla de Bancos");
+    // The list lies over its sheet, under the tabs, which stay in sight to be chosen.
+    auto* sheet = window.findChild<QTabWidget*>("?CurrentTab");
+    ASSERT_NE(sheet, nullptr);
+    const QRect tabs(sheet->tabBar()->mapTo(&window, QPoint()), sheet->tabBar()->size());
+    const QRect list(banks->mapTo(&window, QPoint()), banks->size());
+    EXPECT_GE(list.top(), tabs.bottom()) << "tabs " << tabs.bottom() << ", list " << list.top();
+    EXPECT_TRUE(QRect(sheet->mapTo(&window, QPoint()), sheet->size()).contains(list));
     auto* select = window.findChild<QPushButton*>("?Select");
     ASSERT_NE(select, nullptr);
     EXPECT_TRUE(eventually([&] { return select->isEnabled(); }));
