@@ -27,7 +27,6 @@
 
 #include <cstdint>
 #include <mutex>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -46,11 +45,6 @@ enum class ErrorList {
     ErroresAntTecnicos,  // the track record form's
 };
 std::string_view procedureName(ErrorList list);
-
-// The row the person chose in an error list, by a double click or Enter on it: the form then
-// stays open, with the focus on the control the row's code names. Nothing when they left the
-// list by "&Salir" or its close box: the form goes on with its completion.
-using ErrorListChoice = std::optional<ValidationError>;
 
 class ValidationRun {
 public:
