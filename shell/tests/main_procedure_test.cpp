@@ -183,16 +183,22 @@ TEST_F(MainProcedureTest, TheVersionAndHelpWindowsGrowTheirContentsWithTheWindow
     endProgram(frame);
 }
 
+std::string userManual() {
+    return fileText(std::filesystem::path(ZEV_SOURCE_DIR) / "shell" / "manual" / "index.html");
+}
+
+// The manual's section `id`, empty when it has none.
+std::string manualSection(const std::string& manual, const std::string& id) {
+    const auto start = manual.find("<section id=\"" + id + "\">");
+    return start == std::string::npos
+               ? std::string()
+               : manual.substr(start, manual.find("</section>", start) - start);
+}
+
 // What a person needs to know of the keys the screen gives the lists and the forms.
 TEST(UserManualTest, TellsTheListKeysTheDittoKeyAndTheOrderTabs) {
-    const std::string manual =
-        fileText(std::filesystem::path(ZEV_SOURCE_DIR) / "shell" / "manual" / "index.html");
-    const auto section = [&manual](const std::string& id) {
-        const auto start = manual.find("<section id=\"" + id + "\">");
-        return start == std::string::npos
-                   ? std::string()
-                   : manual.substr(start, manual.find("</section>", start) - start);
-    };
+    const std::string manual = userManual();
+    const auto section = [&manual](const std::string& id) { return manualSection(manual, id); };
     const std::string lists = section("listas");
     for (const char* told :
          {"<b>Insert</b>", "<b>Supr</b>", "<b>Ctrl+Enter</b>", "<b>Shift+Enter</b>", "pestaña"}) {
@@ -200,6 +206,18 @@ TEST(UserManualTest, TellsTheListKeysTheDittoKeyAndTheOrderTabs) {
     }
     EXPECT_NE(section("teclado").find("<b>Ctrl+'</b>"), std::string::npos);
     EXPECT_NE(manual.find("href=\"#listas\""), std::string::npos);
+}
+
+// What the error list shows, where its rows are completed, and what choosing a row does.
+TEST(UserManualTest, TellsWhatTheErrorListShowsAndWhereARowChosenLeads) {
+    const std::string manual = userManual();
+    const std::string errors = manualSection(manual, "errores");
+    for (const char* told : {"<b>Campo</b>", "<b>Descripcion</b>", "<b>Doble clic</b>",
+                             "<b>Enter</b>", "<b>Salir</b>", "<i>Validado</i>", "BROU", "Adjtit",
+                             "Debe indicar un Tipo de Proveedor", "<b>Exportar</b>"}) {
+        EXPECT_NE(errors.find(told), std::string::npos) << told;
+    }
+    EXPECT_NE(manual.find("href=\"#errores\""), std::string::npos);
 }
 
 TEST(AttachmentUploadTest, RunsTheProgramInTheAttachmentFolderAndKeepsTheCurrentFolder) {
