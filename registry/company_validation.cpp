@@ -42,60 +42,89 @@ struct Wording {
     }
 };
 
-// A table of the company's that the checks read, opened for as long as a check reads it. Made
-// in a usage scope of its own, so a caller that has the table open gets its record and position
-// back when it closes.
-class CompanyTable {
+// Reads a run of rows with one query for several, for as long as it lives.
+class ReadAhead {
 public:
-    explicit CompanyTable(std::string_view label)
-        : file_(ThreadTables::current().file(label)), opened_(file_.Open() == Level::Done) {}
-    ~CompanyTable() {
+    explicit ReadAhead(FileManager& file) : driver_(file.Driver()) { driver_.send("QUICKSCAN=on"); }
+    ~ReadAhead() { driver_.send("QUICKSCAN=off"); }
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+
+private:
+    TableDriver& driver_;
+};
+
+// A table of the company's rows (Record, its RUT the first component of the key `key`), opened
+// for as long as a check reads it. Made in a usage scope of its own, so a caller that has the
+// table open gets its record and position back when it closes. A read that fails otherwise than
+// by finding nothing is told to the user, and finds nothing.
+template <class Record>
+class CompanyRows {
+public:
+    CompanyRows(std::string_view label, std::string_view key)
+        : file_(ThreadTables::current().file(label)),
+          row_(ThreadTables::current().record<Record>(label)),
+          key_(*file_.Definition().keyIndex(key)),
+          opened_(file_.Open() == Level::Done) {}
+    ~CompanyRows() {
         if (opened_) {
             file_.Close();
         }
     }
-    CompanyTable(const CompanyTable&) = delete;
-    CompanyTable& operator=(const CompanyTable&) = delete;
+    CompanyRows(const CompanyRows&) = delete;
+    CompanyRows& operator=(const CompanyRows&) = delete;
 
-    // Ready to read, the caller's record kept aside; a failure is told to the user.
-    bool usable() { return opened_ && file_.EnsureOpen(UseKind::Read) == Level::Done; }
-    FileManager& file() { return file_; }
-    std::size_t key(std::string_view label) const { return *file_.Definition().keyIndex(label); }
-
-private:
-    const UsageScope scope_;
-    FileManager& file_;
-    const bool opened_;
-};
-
-// Whether one of the company's rows of `label`, read along its key by RUT `key` from the
-// company's RUT while they are the company's, satisfies `wanted`. A failed read is told to the
-// user and satisfies nothing.
-template <class Record, class Wanted>
-bool anyRowOfCompany(std::string_view label, std::string_view key, const Company& company,
-                     Wanted wanted) {
-    CompanyTable table(label);
-    if (!table.usable()) {
-        return false;
+    // The company's first row by the key, or null.
+    const Record* first(const Company& company) {
+        if (!usable()) {
+            return nullptr;
+        }
+        clearRecord(file_.Buffer());
+        row_.RUT = company.RUT;
+        if (file_.FetchQuiet(key_) != Level::Done) {
+            if (lastRuntimeError().code != kErrorNoRecord) {
+                file_.Raise(kRetrievalError);
+            }
+            return nullptr;
+        }
+        return &row_;
     }
-    FileManager& file = table.file();
-    clearRecord(file.Buffer());
-    Record& row = ThreadTables::current().record<Record>(label);
-    row.RUT = company.RUT;
-    if (file.Driver().setToKeyValue(file.KeyAt(table.key(key)).driverKey) != kErrorNone) {
-        file.Raise(kRetrievalError);
-        return false;
-    }
-    while (file.Next() == Level::Done) {
-        if (text::compareNoCase(row.RUT.raw(), company.RUT.raw()) != 0) {
+
+    // Whether one of the company's rows, read along the key while they are the company's,
+    // satisfies `wanted`.
+    template <class Wanted>
+    bool any(const Company& company, Wanted wanted) {
+        if (!usable()) {
             return false;
         }
-        if (wanted(row)) {
-            return true;
+        const ReadAhead readAhead(file_);
+        clearRecord(file_.Buffer());
+        row_.RUT = company.RUT;
+        if (file_.Driver().setToKeyValue(file_.KeyAt(key_).driverKey) != kErrorNone) {
+            file_.Raise(kRetrievalError);
+            return false;
         }
+        while (file_.Next() == Level::Done) {
+            if (text::compareNoCase(row_.RUT.raw(), company.RUT.raw()) != 0) {
+                return false;
+            }
+            if (wanted(row_)) {
+                return true;
+            }
+        }
+        return false;  // the end, or a failed read told by Next
     }
-    return false;  // the end, or a failed read told by Next
-}
+
+private:
+    // Ready to read, the caller's record kept aside; a failure is told by the open.
+    bool usable() { return opened_ && file_.EnsureOpen(UseKind::Read) == Level::Done; }
+
+    const UsageScope scope_;
+    FileManager& file_;
+    Record& row_;
+    const std::size_t key_;
+    const bool opened_;
+};
 
 // What the checks read: the record, and the company's rows in other tables, each read once and
 // only when a check asks.
@@ -107,53 +136,39 @@ public:
 
     bool hasBrouAccountInPesos() {
         if (!brouInPesos_) {
-            brouInPesos_ = anyRowOfCompany<CuentasBancariasRecord>(
-                "CuentasBancarias", "CUE:CLAVERUT", record_, [](const auto& account) {
-                    // Exactly these words: trailing blanks aside, case counts.
-                    return text::equal(account.BANCO.raw(), "BROU") &&
-                           text::equal(account.MONEDA.raw(), "Pesos");
-                });
+            CompanyRows<CuentasBancariasRecord> accounts("CuentasBancarias", "CUE:CLAVERUT");
+            brouInPesos_ = accounts.any(record_, [](const auto& account) {
+                // Exactly these words: trailing blanks aside, case counts.
+                return text::equal(account.BANCO.raw(), "BROU") &&
+                       text::equal(account.MONEDA.raw(), "Pesos");
+            });
         }
         return *brouInPesos_;
     }
 
     bool hasFinancialStatement() {
         if (!statement_) {
-            statement_ = anyRowOfCompany<InformacionFinancieraRecord>(
-                "InformacionFinanciera", "INF:CLAVERUT", record_, [](const auto&) { return true; });
+            CompanyRows<InformacionFinancieraRecord> statements("InformacionFinanciera",
+                                                                "INF:CLAVERUT");
+            statement_ = statements.first(record_) != nullptr;
         }
         return *statement_;
     }
 
     bool bimDataComplete() {
         if (!bimComplete_) {
-            bimComplete_ = readBimData();
+            CompanyRows<EmpresasBIMRecord> bimData("EmpresasBIM", "EBM:CLAVERUT");
+            const EmpresasBIMRecord* bim = bimData.first(record_);
+            bimComplete_ =
+                bim != nullptr &&
+                (bim->TRABAJABIM != 0 || bim->SERVICIOBIM != 0 || bim->CONSULTORBIM != 0) &&
+                bim->CANTPROFESIONALES != 0 && bim->CANTCERTIFICACIONES != 0 &&
+                !text::clip(bim->SOFTWARES.raw()).empty();
         }
         return *bimComplete_;
     }
 
 private:
-    bool readBimData() {
-        CompanyTable table("EmpresasBIM");
-        if (!table.usable()) {
-            return false;
-        }
-        FileManager& file = table.file();
-        clearRecord(file.Buffer());
-        EmpresasBIMRecord& bim = ThreadTables::current().record<EmpresasBIMRecord>("EmpresasBIM");
-        bim.RUT = record_.RUT;
-        if (file.FetchQuiet(table.key("EBM:CLAVERUT")) != Level::Done) {
-            if (lastRuntimeError().code != kErrorNoRecord) {
-                file.Raise(kRetrievalError);
-            }
-            return false;
-        }
-        const bool worksWithBim =
-            bim.TRABAJABIM != 0 || bim.SERVICIOBIM != 0 || bim.CONSULTORBIM != 0;
-        return worksWithBim && bim.CANTPROFESIONALES != 0 && bim.CANTCERTIFICACIONES != 0 &&
-               !text::clip(bim.SOFTWARES.raw()).empty();
-    }
-
     const Company& record_;
     std::optional<bool> brouInPesos_;
     std::optional<bool> statement_;

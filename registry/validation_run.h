@@ -14,7 +14,9 @@
 // Use, when OK is pressed (the company form):
 //
 //   ValidationRun run(errors);                     // waits while another form validates
-//   run.Store(validateCompany(record));            // refills AuxErrores; the lock is let go
+//   run.Store(validateCompany(record));            // refills AuxErrores, lets the lock go;
+//                                                  // a failure is told there, and the
+//                                                  // outcome below holds all the same
 //   if (const ErrorListChoice chosen = run.ShowErrorList(ErrorList::BrowseErrores)) {
 //       goToErrorControl(window(), kCompanyErrorControls, chosen->code);
 //       return kHandled;                           // the form stays open, nothing saved
@@ -25,7 +27,6 @@
 // thread's tables (ThreadTables::current()). A thread makes one run at a time: a second run
 // made on the same thread before the first one's Store would wait for itself.
 
-#include <cstdint>
 #include <mutex>
 #include <string_view>
 #include <vector>

@@ -284,6 +284,103 @@ TEST_F(CompanyValidationTest, EachTypeRunsItsChecksInItsOrderWithItsWording) {
     EXPECT_TRUE(desktop->shownMessages().empty());
 }
 
+// Each field a check reads, left blank alone under a type that checks it, fails that check only;
+// the fields no check reads fail none, whatever is ticked.
+TEST_F(CompanyValidationTest, EachCheckReadsItsOwnField) {
+    struct Blank {
+        const char* field;
+        const char* type;  // the box ticked
+        std::vector<std::uint16_t> codes;
+    };
+    const Blank blanks[] = {
+        {"BPS", "PROVEEDOROBRA", {3}},
+        {"BSE", "PROVEEDOROBRA", {4}},
+        {"RAZONSOCIAL", "CONSULTOR", {5}},
+        {"NOMBRECOMERCIAL", "OTROS", {6}},
+        {"GIRO", "EQUIPAMIENTO", {7}},
+        {"DOMICILIO", "OTROS", {8}},
+        {"LOCALIDAD", "PROVEEDORSERVICIO", {9}},
+        {"DEPARTAMENTO", "PROVEEDOROBRA", {10}},
+        {"PAIS", "PROVEEDOROBRA", {11}},
+        {"TELEFONO", "OTROS", {12}},
+        {"EMAIL", "PROVEEDOROBRA", {13}},
+        {"REPRESENTANTELEGAL", "PROVEEDOROBRA", {14}},
+        {"CEDULAIDENTIDADRL", "PROVEEDOROBRA", {15}},
+        {"TELEFONORL", "EQUIPAMIENTO", {17}},
+        {"REPRESENTANTETECNICO", "CONSULTOR", {19}},
+        {"CEDULAIDENTIDADRT", "RESPONSABLETECNICO", {20}},
+        {"TELEFONORT", "CONSULTOR", {22}},
+        {"DOMICILIORT", "RESPONSABLETECNICO", {23}},
+        {"VIGENCIACERTBPS", "OTROS", {24}},
+        {"ANEXOCERTIFICADOBPS", "PROVEEDOROBRA", {25}},
+        {"VIGENCIACERTDGI", "CONSULTOR", {26}},
+        {"ANEXOCERTIFICADODGI", "PROVEEDORSERVICIO", {27}},
+        {"VIGENCIACERTBSE", "PROVEEDOROBRA", {28}},
+        {"ANEXOCERTIFICADOBSE", "EQUIPAMIENTO", {29}},
+        {"EMAILRT", "CONSULTOR", {124}},
+        {"LOCALIDADRT", "RESPONSABLETECNICO", {125}},
+        {"DEPARTAMENTORT", "CONSULTOR", {126}},
+        {"TITULORT", "RESPONSABLETECNICO", {127}},
+        {"ADJUNTOTITULORT", "CONSULTOR", {128}},
+        {"VIGENCIACERTNOTARIAL", "PROVEEDORSERVICIO", {31}},
+        {"ANEXOCERTIFICADONOTARIAL", "PROVEEDOROBRA", {32}},
+        {"FECHAEMISIONRNAP", "EQUIPAMIENTO", {33}},
+        {"ANEXORNAP", "PROVEEDOROBRA", {34}},
+        {"MTOP", "PROVEEDOROBRA", {35}},
+        {"VIGENCIAMTOP", "PROVEEDOROBRA", {36}},
+        {"ANEXOMTOP", "PROVEEDOROBRA", {37}},
+        {"REGISTRAINCUMPLIMIENTOS", "PROVEEDOROBRA", {38}},
+        {"NROCJPPU", "PROVEEDOROBRA", {40}},
+        {"RUTREPRESENTANTE", "PROVEEDOROBRA", {41}},
+        {"PAISRL", "PROVEEDORSERVICIO", {42}},
+        {"PAISRT", "PROVEEDOROBRA", {43}},
+        // Checked by no type: the fields below, and a passport while the Cedula is chosen.
+        {"OBSBSE", "", {}},
+        {"OBSGIRO", "", {}},
+        {"LOGO", "", {}},
+        {"GEO", "", {}},
+        {"CODIGOPOSTAL", "", {}},
+        {"FAX", "", {}},
+        {"CELULARRL", "", {}},
+        {"CELULARRT", "", {}},
+        {"PASAPORTERL", "", {}},
+        {"PASAPORTERT", "", {}},
+        {"VIGENCIACARTAPODER", "", {}},
+        {"ANEXOCARTAPODER", "", {}},
+        {"MONTOVECALIBRE", "", {}},
+        {"VIGENCIAISO9001", "", {}},
+        {"ANEXOISO9001", "", {}},
+        {"VIGENCIAISO14001", "", {}},
+        {"ANEXOISO14001", "", {}},
+    };
+    const RecordLayout& layout = EmpresasRecord::layout();
+    constexpr const char* kEveryType[] = {"PROVEEDOROBRA", "PROVEEDORSERVICIO",  "EQUIPAMIENTO",
+                                          "CONSULTOR",     "RESPONSABLETECNICO", "OTROS"};
+    const auto tick = [&layout](const RecordRef& record, const char* box) {
+        record.write(*layout.fieldIndex(box), Value::number(1));
+    };
+    for (const Blank& blank : blanks) {
+        RecordBuffer<EmpresasRecord> company;
+        testing::fillCompany(*company);
+        const RecordRef record = company.ref();
+        const std::size_t field = *layout.fieldIndex(blank.field);
+        record.write(field, layout.fields()[field].type == FieldType::Text ? Value::text("")
+                                                                           : Value::number(0));
+        if (*blank.type == '\0') {
+            for (const char* type : kEveryType) {
+                tick(record, type);
+            }
+        } else {
+            tick(record, blank.type);
+        }
+        std::vector<std::uint16_t> codes;
+        for (const ValidationError& error : validateCompany(*company)) {
+            codes.push_back(error.code);
+        }
+        EXPECT_EQ(codes, blank.codes) << blank.field;
+    }
+}
+
 // The company's bank accounts are read by its RUT until one is of the BROU in Pesos, written
 // exactly so (case counts, trailing blanks do not); another company's accounts never count, even
 // when its RUT begins with this one's.
