@@ -1,6 +1,5 @@
 #include "registry/company_validation.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -337,11 +336,11 @@ constexpr Check kCatalogue[] = {
 constexpr std::uint16_t kObraChecks[] = {2,  3,  4,  5,  7,  8,  9,  10, 11, 12, 13, 14,
                                          15, 16, 17, 24, 25, 26, 27, 28, 29, 30, 31, 32,
                                          33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43};
-constexpr std::uint16_t kServicioChecks[] = {2,  3,  4,  5,  7,  8,  9,  10, 11, 12,
-                                             13, 14, 15, 16, 17, 24, 25, 26, 27, 28,
-                                             29, 30, 39, 31, 32, 33, 34, 42};
-constexpr std::uint16_t kTechnicalChecks[] = {2,  3,  5,  24,  25,  26,  27,  19, 20,
-                                              21, 22, 23, 124, 125, 126, 127, 128};
+constexpr std::uint16_t kServicioAndEquipamientoChecks[] = {2,  3,  4,  5,  7,  8,  9,  10, 11, 12,
+                                                            13, 14, 15, 16, 17, 24, 25, 26, 27, 28,
+                                                            29, 30, 39, 31, 32, 33, 34, 42};
+constexpr std::uint16_t kDirectorAndResponsableChecks[] = {2,  3,  5,  24,  25,  26,  27,  19, 20,
+                                                           21, 22, 23, 124, 125, 126, 127, 128};
 constexpr std::uint16_t kBimChecks[] = {2, 3, 5, 6, 8, 9, 10, 11, 12, 13, 24, 25, 26, 27, 46};
 
 struct TypeChecks {
@@ -353,10 +352,10 @@ struct TypeChecks {
 // In the order the types run.
 constexpr TypeChecks kTypeChecks[] = {
     {kObra, &Company::PROVEEDOROBRA, kObraChecks},
-    {kServicio, &Company::PROVEEDORSERVICIO, kServicioChecks},
-    {kEquipamiento, &Company::EQUIPAMIENTO, kServicioChecks},
-    {kDirector, &Company::CONSULTOR, kTechnicalChecks},
-    {kResponsable, &Company::RESPONSABLETECNICO, kTechnicalChecks},
+    {kServicio, &Company::PROVEEDORSERVICIO, kServicioAndEquipamientoChecks},
+    {kEquipamiento, &Company::EQUIPAMIENTO, kServicioAndEquipamientoChecks},
+    {kDirector, &Company::CONSULTOR, kDirectorAndResponsableChecks},
+    {kResponsable, &Company::RESPONSABLETECNICO, kDirectorAndResponsableChecks},
     {kBim, &Company::OTROS, kBimChecks},
 };
 
