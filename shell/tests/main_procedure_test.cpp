@@ -269,6 +269,18 @@ TEST(UserManualTest, TellsWhatTheCompanyListAndTheListsToChooseFromDo) {
     }
 }
 
+// What the error list shows, where its rows are completed, and what choosing a row does.
+TEST(UserManualTest, TellsWhatTheErrorListShowsAndWhereARowChosenLeads) {
+    const std::string manual = userManual();
+    const std::string errors = manualSection(manual, "errores");
+    for (const char* told : {"<b>Campo</b>", "<b>Descripcion</b>", "<b>Doble clic</b>",
+                             "<b>Enter</b>", "<b>Salir</b>", "<i>Validado</i>", "BROU", "Adjtit",
+                             "Debe indicar un Tipo de Proveedor", "<b>Exportar</b>"}) {
+        EXPECT_NE(errors.find(told), std::string::npos) << told;
+    }
+    EXPECT_NE(manual.find("href=\"#errores\""), std::string::npos);
+}
+
 TEST(AttachmentUploadTest, RunsTheProgramInTheAttachmentFolderAndKeepsTheCurrentFolder) {
     testing::TestFolder folder;
     const auto program = folder.path() / "subir.sh";
