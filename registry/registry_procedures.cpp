@@ -3,10 +3,20 @@
 #include "framework/attachment_settings.h"
 #include "framework/procedure_table.h"
 #include "registry/company_form.h"
+#include "registry/company_list.h"
 
 namespace zev {
+namespace {
+
+// The menu starts the company list with a larger stack than its other commands.
+constexpr std::size_t kCompanyListStack = 50000;
+
+}  // namespace
 
 void registerRegistryProcedures(ErrorManager& errors, IniManager& configuration) {
+    addProcedure("RegistroEmpresa",
+                 {[&errors](Request request) { return runCompanyList(errors, request); }, true,
+                  kCompanyListStack});
     // The company form runs on the thread of the list that runs it, with that list's tables.
     addProcedure("FichaEmpresas", {[&errors, &configuration](Request request) {
                                        return runCompanyForm(

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/common_procedures.h"
 #include "dictionary/delivered_data.h"
 #include "dictionary/globals.h"
 #include "dictionary/thread_tables.h"
@@ -38,6 +39,7 @@ void fillProcedureTable(ErrorManager& errors, IniManager& configuration) {
     constexpr std::size_t kCommandStack = 25000;
     addProcedure("Version",
                  {[&errors](Request) { return runVersionWindow(errors); }, true, kCommandStack});
+    registerCommonProcedures(errors);
     registerRegistryProcedures(errors, configuration);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// What the company form's tests share: the dictionary's tables in a fresh folder with the
-// delivered lookup data, the program's zev.INI with an attachment folder of the test's own, the
-// procedures of the registry in the table of procedures, the headless desktop, and the company
-// form run as the company list runs it, on a thread of its own.
+// What the company form's tests share, besides the registry's (registry_fixture.h): the delivered
+// lookup data, the program's zev.INI with an attachment folder of the test's own, the registry's
+// procedures in the table of procedures, and the company form run as the company list runs it,
+// on a thread of its own.
 
 #include <gtest/gtest.h>
 
@@ -16,29 +16,22 @@
 #include <vector>
 
 #include "dictionary/delivered_data.h"
-#include "dictionary/tables/empresas.h"
-#include "dictionary/thread_tables.h"
-#include "framework/error_manager.h"
 #include "framework/ini_manager.h"
 #include "framework/procedure_table.h"
 #include "registry/registry_procedures.h"
-#include "runtime/ui/headless_desktop.h"
-#include "runtime/ui/procedure_thread.h"
+#include "registry/tests/registry_fixture.h"
 #include "runtime/ui/ui_activity.h"
-#include "testsupport/test_folder.h"
 
 namespace zev::testing {
 
 inline constexpr const char* kCompanyForm = "FichaEmpresas";
 
-class CompanyFormTest : public ::testing::Test {
+class CompanyFormTest : public RegistryTest {
 protected:
     void SetUp() override {
+        RegistryTest::SetUp();
         configuration.Init((folder.path() / "zev.INI").string());
         ASSERT_FALSE(configuration.Update("Adjuntos", "Carpeta", attachments().string()));
-        ThreadTables::setUp(errors, folder.path());
-        setProcedureThreadHooks([this] { ThreadTables::setUp(errors, folder.path()); },
-                                [] { ThreadTables::tearDown(); });
         const DeliveredDataReport delivered = loadDeliveredData(
             ThreadTables::current(), std::filesystem::path(ZEV_SOURCE_DIR) / "data", folder.path());
         ASSERT_TRUE(delivered.problem.empty()) << delivered.problem;
@@ -49,39 +42,36 @@ protected:
         desktop->shutDown();
         EXPECT_TRUE(ui_activity::waitForProcedures(0, std::chrono::seconds(60)));
         clearProcedures();
-        setProcedureThreadHooks({}, {});
-        ThreadTables::tearDown();
         configuration.Release();
-        desktop->uninstall();
+        RegistryTest::TearDown();
     }
 
     std::filesystem::path attachments() const { return folder.path() / "Adjuntos"; }
 
-    static ThreadTables& tables() { return ThreadTables::current(); }
-
     // Starts the company form on a thread of its own as the company list runs it: for a change,
     // a view or a delete with the company `rut` read (and watched) in the buffer, for an insert
     // with a cleared record; returns once it waits for the person or has ended.
-    void run(Request request, const std::string& rut = {}) {
-        EXPECT_TRUE(startProcedure("RegistroEmpresa", 50000, [this, request, rut] {
-            auto& threadTables = ThreadTables::current();
-            threadTables.relations("Empresas").Open();
-            clearRecord(threadTables.buffer("Empresas"));
-            if (!rut.empty()) {
-                threadTables.record<EmpresasRecord>("Empresas").RUT = rut;
-                EXPECT_EQ(threadTables.file("Empresas").Fetch(0), Level::Done);
-                threadTables.file("Empresas").Driver().watch();
-            }
-            const Response response = callProcedure(errors, kCompanyForm, request);
-            threadTables.relations("Empresas").Close();
-            const std::lock_guard lock(mutex_);
-            responses_.push_back(response);
-        }));
+    void run(Request request, std::string_view companyRut = {}) {
+        EXPECT_TRUE(startProcedure(
+            "RegistroEmpresa", 50000, [this, request, rut = std::string(companyRut)] {
+                auto& threadTables = ThreadTables::current();
+                threadTables.relations("Empresas").Open();
+                clearRecord(threadTables.buffer("Empresas"));
+                if (!rut.empty()) {
+                    threadTables.record<EmpresasRecord>("Empresas").RUT = rut;
+                    EXPECT_EQ(threadTables.file("Empresas").Fetch(0), Level::Done);
+                    threadTables.file("Empresas").Driver().watch();
+                }
+                const Response response = callProcedure(errors, kCompanyForm, request);
+                threadTables.relations("Empresas").Close();
+                const std::lock_guard lock(mutex_);
+                responses_.push_back(response);
+            }));
         desktop->settle();
     }
 
     // Runs the company form as run() does; its window.
-    HeadlessWindow open(Request request, const std::string& rut = {}) {
+    HeadlessWindow open(Request request, std::string_view rut = {}) {
         run(request, rut);
         return desktop->window(kCompanyForm);
     }
@@ -103,7 +93,7 @@ protected:
     }
 
     // The company `rut` as stored, or nothing.
-    static std::optional<EmpresasRecord> storedCompany(const std::string& rut) {
+    static std::optional<EmpresasRecord> storedCompany(std::string_view rut) {
         FileManager& file = tables().file("Empresas");
         EXPECT_EQ(file.Open(), Level::Done);
         clearRecord(file.Buffer());
@@ -139,16 +129,11 @@ protected:
         return titles;
     }
 
-    TestFolder folder;
-    ErrorManager errors{folder.path()};
     IniManager configuration{folder.path() / "registry.ini"};
-    std::shared_ptr<HeadlessDesktop> desktop = HeadlessDesktop::install();
 
 private:
     mutable std::mutex mutex_;
     std::vector<Response> responses_;
 };
-
-inline constexpr const char* kRut = "211234560018";
 
 }  // namespace zev::testing

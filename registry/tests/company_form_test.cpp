@@ -55,9 +55,9 @@ TEST_F(CompanyFormTest, EachRequestOpensWithItsTitleAndANewCompanyWithItsDefault
     EXPECT_EQ(changed.shown("?EMP:PASAPORTERL"), "AB123456");
     EXPECT_EQ(changed.shown("?GIR:CODIGO"), "1111");
     // Its BIM row is there for the BIM tab from the start.
-    EXPECT_EQ(ruts("EmpresasBIM"), std::vector<std::string>{kRut});
+    EXPECT_EQ(ruts("EmpresasBIM"), std::vector<std::string>{std::string(kRut)});
     changed.chooseTab("?TabBim");
-    EXPECT_EQ(changed.listColumn("?ListaBim"), std::vector<std::string>{kRut});
+    EXPECT_EQ(changed.listColumn("?ListaBim"), std::vector<std::string>{std::string(kRut)});
     changed.press("?Cancelar");
 
     auto viewed = open(Request::View, kRut);

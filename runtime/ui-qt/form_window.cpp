@@ -267,7 +267,8 @@ void FormWindow::watchSheet(std::size_t index) {
     });
 }
 
-// A list reads as the prompt before it, else as the tab it is on.
+// A list reads as the prompt before it, else as the tab it is on, else (a list over a sheet,
+// shown under each of its tabs) as its window.
 void FormWindow::nameLists() {
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         const ControlDescription& list = description_.controls[i];
@@ -284,6 +285,9 @@ void FormWindow::nameLists() {
                     name = tab.text;
                 }
             }
+        }
+        if (name.empty()) {
+            name = description_.title;
         }
         std::erase(name, '&');
         controls_[i].widget->setAccessibleName(QString::fromStdString(name));

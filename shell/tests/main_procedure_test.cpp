@@ -94,12 +94,11 @@ TEST_F(MainProcedureTest, DraggingIsOffWhileTheFrameIsOpenAndOnlyWhenItWasOn) {
 TEST_F(MainProcedureTest, TheFrameOpensWithItsMenuAndTheCommandsNotYetThereDisabled) {
     auto frame = startProgram();
     EXPECT_EQ(frame.title(), "Registro de Empresas - Versión 1.8 - JUNIO 2019");
-    for (const char* later :
-         {"?RegistroEmpresas", "?Datos", "?Usuario", "?Complejidades", "?FinancieroContable"}) {
+    for (const char* later : {"?Datos", "?Usuario", "?FinancieroContable"}) {
         EXPECT_TRUE(frame.menuItemDisabled(later)) << later;
     }
-    for (const char* present :
-         {"?Exit", "?PrintSetup", "?Adjuntos", "?HelpIndex", "?Tile", "?Version"}) {
+    for (const char* present : {"?Exit", "?PrintSetup", "?Adjuntos", "?HelpIndex", "?Tile",
+                                "?Version", "?RegistroEmpresas", "?Complejidades"}) {
         EXPECT_FALSE(frame.menuItemDisabled(present)) << present;
     }
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "Ayudas.tps"));  // lookup data loaded
@@ -143,7 +142,38 @@ TEST_F(MainProcedureTest, EachVersionCommandOpensItsOwnListOfTheVersions) {
     EXPECT_EQ(findProcedure("Version"), nullptr);  // the program's table is emptied at the end
 }
 
-TEST_F(MainProcedureTest, TheVersionAndHelpWindowsGrowTheirContentsWithTheWindow) {
+// The company list and the complexity table open from the menu, each time a window of its own
+// on a thread of its own, and read the working folder's tables.
+TEST_F(MainProcedureTest, TheCompanyListAndTheComplexityTableOpenFromTheMenu) {
+    auto frame = startProgram();
+    struct Command {
+        const char* item;
+        const char* title;
+        const char* firstRow;
+    };
+    for (const Command command :
+         {Command{"?RegistroEmpresas", "Registro de Empresas", nullptr},
+          Command{"?Complejidades", "Browse the Complejidades File", "CENTRO DE ENSEÑANZA"}}) {
+        SCOPED_TRACE(command.item);
+        frame.press(command.item);
+        frame.press(command.item);
+        EXPECT_EQ(desktop->openCount(command.title), 2u);
+        auto window = desktop->window(command.title);
+        const auto rows = window.listColumn("?Browse:1");
+        if (command.firstRow == nullptr) {
+            EXPECT_TRUE(rows.empty());
+        } else {
+            ASSERT_FALSE(rows.empty());
+            EXPECT_EQ(rows.front(), command.firstRow);
+        }
+        window.press("?Close");
+        EXPECT_EQ(desktop->openCount(command.title), 1u);
+    }
+    endProgram(frame);
+    EXPECT_EQ(desktop->openTitles(), std::vector<std::string>{});
+}
+
+TEST_F(MainProcedureTest, TheListAndHelpWindowsGrowTheirContentsWithTheWindow) {
     auto frame = startProgram();
     GlobalValues::values().CLAVEAYUDA = "general";
     ErrorManager errors(folder.path());
@@ -162,6 +192,12 @@ TEST_F(MainProcedureTest, TheVersionAndHelpWindowsGrowTheirContentsWithTheWindow
          320,
          300,
          {20, 40, 280, 200}},
+        {"Registro de Empresas",
+         [&frame] { frame.press("?RegistroEmpresas"); },
+         "?Browse:1",
+         920,
+         440,
+         {20, 44, 880, 296}},
         {"Ayuda",
          [&errors] { ASSERT_EQ(startHelpWindow(errors), Level::Done); },
          "?AYU:AYUDA",
@@ -183,16 +219,22 @@ TEST_F(MainProcedureTest, TheVersionAndHelpWindowsGrowTheirContentsWithTheWindow
     endProgram(frame);
 }
 
+std::string userManual() {
+    return fileText(std::filesystem::path(ZEV_SOURCE_DIR) / "shell" / "manual" / "index.html");
+}
+
+// The manual's section `id`, empty when it has none.
+std::string manualSection(const std::string& manual, const std::string& id) {
+    const auto start = manual.find("<section id=\"" + id + "\">");
+    return start == std::string::npos
+               ? std::string()
+               : manual.substr(start, manual.find("</section>", start) - start);
+}
+
 // What a person needs to know of the keys the screen gives the lists and the forms.
 TEST(UserManualTest, TellsTheListKeysTheDittoKeyAndTheOrderTabs) {
-    const std::string manual =
-        fileText(std::filesystem::path(ZEV_SOURCE_DIR) / "shell" / "manual" / "index.html");
-    const auto section = [&manual](const std::string& id) {
-        const auto start = manual.find("<section id=\"" + id + "\">");
-        return start == std::string::npos
-                   ? std::string()
-                   : manual.substr(start, manual.find("</section>", start) - start);
-    };
+    const std::string manual = userManual();
+    const auto section = [&manual](const std::string& id) { return manualSection(manual, id); };
     const std::string lists = section("listas");
     for (const char* told :
          {"<b>Insert</b>", "<b>Supr</b>", "<b>Ctrl+Enter</b>", "<b>Shift+Enter</b>", "pestaña"}) {
@@ -200,6 +242,43 @@ TEST(UserManualTest, TellsTheListKeysTheDittoKeyAndTheOrderTabs) {
     }
     EXPECT_NE(section("teclado").find("<b>Ctrl+'</b>"), std::string::npos);
     EXPECT_NE(manual.find("href=\"#listas\""), std::string::npos);
+}
+
+// The company list and the lists to choose from each have their section, in the contents, with
+// what their buttons do.
+TEST(UserManualTest, TellsWhatTheCompanyListAndTheListsToChooseFromDo) {
+    const std::string manual = userManual();
+    const struct {
+        const char* id;
+        std::vector<const char*> told;
+    } sections[] = {
+        {"empresas",
+         {"<b>Agrega</b>", "<b>Cambia</b>", "<b>Borra</b>", "<b>Imprimir Inscripción</b>",
+          "<b>Por RUT</b>", "<b>Por Nombre Comercial</b>", "<b>Salir</b>"}},
+        {"consultas",
+         {"<b>Tabla de Giros</b>", "<b>Base Geografica</b>", "<b>País</b>",
+          "<b>Tabla de Bancos</b>", "<b>Elegir</b>", "<b>Salir</b>", "Complejidades"}},
+    };
+    for (const auto& section : sections) {
+        const std::string text = manualSection(manual, section.id);
+        EXPECT_NE(manual.find(std::string("href=\"#") + section.id + "\""), std::string::npos)
+            << section.id;
+        for (const char* told : section.told) {
+            EXPECT_NE(text.find(told), std::string::npos) << section.id << ": " << told;
+        }
+    }
+}
+
+// What the error list shows, where its rows are completed, and what choosing a row does.
+TEST(UserManualTest, TellsWhatTheErrorListShowsAndWhereARowChosenLeads) {
+    const std::string manual = userManual();
+    const std::string errors = manualSection(manual, "errores");
+    for (const char* told : {"<b>Campo</b>", "<b>Descripcion</b>", "<b>Doble clic</b>",
+                             "<b>Enter</b>", "<b>Salir</b>", "<i>Validado</i>", "BROU", "Adjtit",
+                             "Debe indicar un Tipo de Proveedor", "<b>Exportar</b>"}) {
+        EXPECT_NE(errors.find(told), std::string::npos) << told;
+    }
+    EXPECT_NE(manual.find("href=\"#errores\""), std::string::npos);
 }
 
 TEST(AttachmentUploadTest, RunsTheProgramInTheAttachmentFolderAndKeepsTheCurrentFolder) {

@@ -36,6 +36,14 @@ std::string contents(const fs::path& path) {
     return text.str();
 }
 
+// A layout file is named after the procedure that opens its window, without the ":" a procedure
+// name may hold ("Empresas:Elegir" opens EmpresasElegir.layout), since the file's name is also
+// the name of the layout in the program.
+std::string layoutFileStem(std::string procedure) {
+    std::erase(procedure, ':');
+    return procedure;
+}
+
 // A table field ("EMP:RUT"), a memo, or a global ("G:RUT", or a thread's own "G:OTROS"). A
 // procedure's own values (L:) are bound by the procedure itself and read by its tests.
 bool isKnownField(const std::string& name) {
@@ -67,7 +75,7 @@ TEST(WindowLayoutsTest, EveryLayoutReadsAndShowsKnownFields) {
         if (!window) {
             continue;
         }
-        EXPECT_EQ(file.stem().string(), window->procedure)
+        EXPECT_EQ(file.stem().string(), layoutFileStem(window->procedure))
             << file << ": a layout is named after the procedure that opens its window";
         for (const auto& control : window->controls) {
             EXPECT_TRUE(control.use.empty() || isKnownField(control.use))
