@@ -219,7 +219,10 @@ Level CompanyForm::onControl(const Event& event) {
     } else if (name == "?Ayuda") {
         showHelp();
     } else if (name == "?Aceptar" && request == Request::View) {
-        return validate(false);
+        if (validate(false)) {
+            SetOutcome(Response::Cancelled);  // looked at: nothing to save
+        }
+        return kHandled;
     } else {
         return Level::NotDone;
     }

@@ -69,7 +69,7 @@ private:
 
     // company_form_save.cpp
     FileManager* ensureBimRow();
-    Level validate(bool saving);
+    bool validate(bool saving);
 
     std::filesystem::path attachmentFolder_;
     ToolbarManager toolbar_;

@@ -62,6 +62,7 @@ Level CompanyForm::lookUpGiro(bool fromButton) {
         giro.GIRO = record.GIRO.str();
         if (!fetched("Giro", "GIR:CLAVEGIRO")) {
             if (RunChild(kLinesOfBusiness, Request::Select) != Response::Completed) {
+                Reset();  // the code of what the list showed last is not the field's
                 window().select(field);
                 return kHandled;
             }

@@ -1,8 +1,14 @@
-// What OK does on the company form: the company is saved with its BIM row, in one transaction.
+// What OK does on the company form: the company is validated (AuxErrores refilled, the error
+// list shown when anything is missing, EMP:VALIDADO set), then saved with its BIM row in one
+// transaction. Missing data never keeps it from being saved; a row chosen in the error list
+// takes the person to its datum instead, with nothing saved.
 
 #include "dictionary/tables/bim.h"
 #include "dictionary/thread_tables.h"
+#include "registry/company_error_controls.h"
 #include "registry/company_form.h"
+#include "registry/company_validation.h"
+#include "registry/validation_run.h"
 #include "runtime/core/runtime_error.h"
 
 namespace zev {
@@ -39,15 +45,29 @@ FileManager* CompanyForm::ensureBimRow() {
     return failed;
 }
 
-Level CompanyForm::validate(bool saving) {
-    if (!saving) {
-        SetOutcome(Response::Cancelled);
-        return kHandled;
+// Validates the company as it stands and shows the error list when anything is missing. Saving,
+// EMP:VALIDADO keeps the outcome; looked at, nothing of the company changes. false when the
+// person chose a row of the list: the form stays open at the datum the row names.
+bool CompanyForm::validate(bool saving) {
+    EmpresasRecord& record = company();
+    ValidationRun run(errors);
+    run.Store(validateCompany(record));
+    if (const ErrorListChoice chosen = run.ShowErrorList(ErrorList::BrowseErrores)) {
+        goToErrorControl(window(), kCompanyErrorControls, chosen->code);
+        return false;
     }
-    return Level::Done;
+    if (saving) {
+        record.VALIDADO = run.HasErrors() ? 0 : 1;
+        window().display(controlNamed("?EMP:VALIDADO"));
+    }
+    return true;
 }
 
 Level CompanyForm::OnCompleted() {
+    const bool saving = request == Request::Insert || request == Request::Change;
+    if (saving && !validate(true)) {
+        return kHandled;
+    }
     return WindowController::OnCompleted();
 }
 

@@ -77,7 +77,7 @@ TEST_F(CompanyFormTest, EachFileButtonCopiesTheFileUnderTheRutAndItsTag) {
     EXPECT_EQ(form.shown("?EMP:ANEXOCERTIFICADODGI"), std::string(kPrefix) + "21-dgi.PDF");
     EXPECT_EQ(std::distance(fs::directory_iterator(attachments()), {}), copies);
 
-    form.press("?Aceptar");
+    pressOk(form);
     ASSERT_FALSE(form.isOpen());
     // The RUT's entry puts its twelve digits' places before a short RUT, and the copies go
     // without them.
@@ -109,7 +109,7 @@ TEST_F(CompanyFormTest, TheLogoFitsItsBoxAndIsNeverEnlarged) {
         EXPECT_EQ((Size{image.at.width, image.at.height}), c.shown);
         EXPECT_EQ(image.value, (attachments() / (std::string(kRut) + "-logo.png")).string());
     }
-    form.press("?Aceptar");
+    pressOk(form);
     ASSERT_FALSE(form.isOpen());
 
     auto again = open(Request::Change, kRut);

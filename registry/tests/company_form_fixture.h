@@ -1,8 +1,8 @@
 #pragma once
 // What the company form's tests share, besides the registry's (registry_fixture.h): the delivered
-// lookup data, the program's zev.INI with an attachment folder of the test's own, the registry's
-// procedures in the table of procedures, and the company form run as the company list runs it,
-// on a thread of its own.
+// lookup data, the program's zev.INI with an attachment folder of the test's own, the common and
+// the registry's procedures in the table of procedures, and the company form run as the company
+// list runs it, on a thread of its own.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/common_procedures.h"
 #include "dictionary/delivered_data.h"
 #include "framework/ini_manager.h"
 #include "framework/procedure_table.h"
@@ -35,6 +36,7 @@ protected:
         const DeliveredDataReport delivered = loadDeliveredData(
             ThreadTables::current(), std::filesystem::path(ZEV_SOURCE_DIR) / "data", folder.path());
         ASSERT_TRUE(delivered.problem.empty()) << delivered.problem;
+        registerCommonProcedures(errors);
         registerRegistryProcedures(errors, configuration);
     }
 
@@ -74,6 +76,21 @@ protected:
     HeadlessWindow open(Request request, std::string_view rut = {}) {
         run(request, rut);
         return desktop->window(kCompanyForm);
+    }
+
+    // Presses OK and, when the validation finds something missing, leaves its error list by
+    // "&Salir": the form then saves. The list's rows, as "Campo|Descripcion", empty without one.
+    std::vector<std::string> pressOk(HeadlessWindow& form) {
+        form.press("?Aceptar");
+        std::vector<std::string> rows;
+        if (desktop->isOpen("BrowseErrores")) {
+            auto list = desktop->window("BrowseErrores");
+            for (const ListRow& row : list.list("?Browse:1").rows) {
+                rows.push_back(row.cells.at(0) + "|" + row.cells.at(1));
+            }
+            list.press("?Close");
+        }
+        return rows;
     }
 
     // What each form run so far answered, in the order they ended.

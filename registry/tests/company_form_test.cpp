@@ -2,6 +2,7 @@
 // boxes with the mandatory fields they mark and the rules of "BIM", the representatives' identity
 // documents, the e-mail address's messages, and a company only looked at.
 
+#include <cstring>
 #include <set>
 
 #include "dictionary/tables/bim.h"
@@ -153,7 +154,7 @@ TEST_F(CompanyFormTest, BimDisablesFourBoxesAndSetsTheLineOfBusinessAside) {
     EXPECT_EQ(form.shown("?EMP:GIRO"), "NO APLICA");
     form.set("?EMP:RUT", kRut);
     form.set("?EMP:OTROS", "1");
-    form.press("?Aceptar");
+    pressOk(form);
     ASSERT_FALSE(form.isOpen());
 
     // Opened again, the BIM company's four boxes are still out of reach.
@@ -237,12 +238,18 @@ TEST_F(CompanyFormTest, ACompanyLookedAtIsReadOnlyAndNeverWritten) {
         EXPECT_FALSE(form.state(usable).disabled) << usable;
     }
     EXPECT_THROW(form.set("?EMP:RAZONSOCIAL", "Otra"), std::logic_error);
-    // Looked at, the company gets no BIM row.
+    // Looked at, the company gets no BIM row; OK rebuilds the error list and closes the form,
+    // and writes nothing.
     EXPECT_TRUE(ruts("EmpresasBIM").empty());
-    form.press("?Aceptar");
+    const EmpresasRecord before = *storedCompany(kRut);
+    const auto rows = pressOk(form);
     EXPECT_FALSE(form.isOpen());
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), "BPS|Falta BPS");
+    EXPECT_EQ(storedErrors().size(), rows.size());
     EXPECT_TRUE(ruts("EmpresasBIM").empty());
-    EXPECT_EQ(storedCompany(kRut)->VALIDADO, 0);
+    const EmpresasRecord after = *storedCompany(kRut);
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof(EmpresasRecord)), 0);
 }
 
 }  // namespace
