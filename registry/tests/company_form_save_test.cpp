@@ -10,6 +10,7 @@
 #include "dictionary/globals.h"
 #include "registry/tests/company_form_fixture.h"
 #include "runtime/core/bindings.h"
+#include "runtime/ui/event.h"
 
 namespace zev::testing {
 namespace {
@@ -256,6 +257,38 @@ TEST_F(CompanyFormTest, ANewCompanyGivenUpOrRefusedLeavesNoBimRow) {
     pressOk(duplicate);
     EXPECT_FALSE(duplicate.isOpen());
     EXPECT_EQ(ruts("EmpresasBIM"), std::vector<std::string>{std::string(kNewRut)});
+}
+
+// Another station changed the company while the form showed it: the save tells so and shows
+// the other station's values, and the ditto key puts back what the person had typed.
+TEST_F(CompanyFormTest, TheDittoKeyPutsBackWhatWasTypedOverAnotherStationsChange) {
+    addCompleteCompany();
+    auto form = open(Request::Change, kRut);
+    {
+        FileManager& file = tables().file("Empresas");
+        ASSERT_EQ(file.Open(), Level::Done);
+        tables().record<EmpresasRecord>("Empresas").RUT = kRut;
+        ASSERT_EQ(file.Fetch(0), Level::Done);
+        tables().record<EmpresasRecord>("Empresas").RAZONSOCIAL = "Cambiada en otra estación";
+        ASSERT_EQ(file.Update(), Level::Done);
+        file.Close();
+    }
+    form.set("?EMP:RAZONSOCIAL", "Obras del Norte S.A.");
+    form.set("?EMP:BSE", "112233");
+    desktop->answerNext(kButtonOk);  // "Registro no Actualizado"
+    pressOk(form);
+    ASSERT_TRUE(form.isOpen());
+    EXPECT_EQ(shownTitles().back(), "Registro no Actualizado");
+    EXPECT_EQ(form.shown("?EMP:RAZONSOCIAL"), "Cambiada en otra estación");
+    form.focus("?EMP:RAZONSOCIAL");
+    form.pressKey(kKeyDitto);
+    EXPECT_EQ(form.shown("?EMP:RAZONSOCIAL"), "Obras del Norte S.A.");
+    form.focus("?EMP:BSE");
+    form.pressKey(kKeyDitto);
+    EXPECT_EQ(form.shown("?EMP:BSE"), "112233");
+    pressOk(form);
+    EXPECT_FALSE(form.isOpen());
+    EXPECT_EQ(storedCompany(kRut)->RAZONSOCIAL.str(), "Obras del Norte S.A.");
 }
 
 // Each company form's child forms read the type flags of the company on their own thread: a
