@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 #include <array>
 #include <cstdlib>
@@ -34,6 +36,11 @@ QPixmap renderedSvg(const QString& path, QSize size, Qt::AspectRatioMode mode) {
     QPainter painter(&pixmap);
     renderer.render(&painter);
     return pixmap;
+}
+
+// An image of the program's own, which no one changes while it runs.
+bool isCompiledIn(const QString& path) {
+    return path.startsWith(QLatin1String(":/"));
 }
 
 }  // namespace
@@ -74,17 +81,44 @@ QPixmap imagePixmap(const std::string& name, QSize size, Qt::AspectRatioMode mod
     if (path.isEmpty() || size.isEmpty()) {
         return {};
     }
+    // The program's own images never change while it runs: each is drawn once at each size.
+    const bool compiledIn = isCompiledIn(path);
+    const QString key = QStringLiteral("zev|%1|%2x%3|%4")
+                            .arg(path)
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(static_cast<int>(mode));
+    QPixmap pixmap;
+    if (compiledIn && QPixmapCache::find(key, &pixmap)) {
+        return pixmap;
+    }
     // Drawings are drawn at the size asked, so they stay sharp.
     if (QImageReader(path).format().startsWith("svg")) {
-        return renderedSvg(path, size, mode);
+        pixmap = renderedSvg(path, size, mode);
+    } else if (const QPixmap original(path); !original.isNull()) {
+        pixmap = original.scaled(size, mode, Qt::SmoothTransformation);
     }
-    const QPixmap original(path);
-    return original.isNull() ? original : original.scaled(size, mode, Qt::SmoothTransformation);
+    if (compiledIn && !pixmap.isNull()) {
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
 }
 
 QIcon imageIcon(const std::string& name) {
     const QString path = findImage(name);
-    return path.isEmpty() ? QIcon() : QIcon(path);
+    if (path.isEmpty()) {
+        return {};
+    }
+    if (!isCompiledIn(path)) {
+        return QIcon(path);
+    }
+    // Read once: every window's buttons share it.
+    static QHash<QString, QIcon> icons;
+    auto icon = icons.find(path);
+    if (icon == icons.end()) {
+        icon = icons.insert(path, QIcon(path));
+    }
+    return *icon;
 }
 
 }  // namespace zev

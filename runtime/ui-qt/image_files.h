@@ -6,7 +6,10 @@
 // among the images compiled into the program (":/images/<stem>" with .svg, .png, .jpg or .ico),
 // then in the folder named by the environment variable ZEV_IMAGES_DIR (the name as given first,
 // then its stem with those endings). Our own images are SVG drawings, rendered at the size they
-// are shown; files are read by their content, whatever their names' endings.
+// are shown, once for each size, and read once as icons; files are read by their content,
+// whatever their names' endings, each time they are shown, since they may change.
+//
+// On the GUI thread only.
 
 #include <QIcon>
 #include <QPixmap>
