@@ -757,8 +757,10 @@ void Window::setFontWeight(int control, int weight) {
         restoreWeight_[index] = weight;
         return;
     }
-    states_[index].fontWeight = weight;
-    changed(index);
+    if (states_[index].fontWeight != weight) {
+        states_[index].fontWeight = weight;
+        changed(index);
+    }
 }
 
 void Window::setBackground(int control, std::optional<Rgb> background) {
@@ -770,8 +772,10 @@ void Window::setBackground(int control, std::optional<Rgb> background) {
         restoreBackground_[index] = background;
         return;
     }
-    states_[index].background = background;
-    changed(index);
+    if (states_[index].background != background) {
+        states_[index].background = background;
+        changed(index);
+    }
 }
 
 void Window::setText(int control, std::string text) {
