@@ -55,17 +55,10 @@ int CompanyForm::controlNamed(std::string_view name) {
 Level CompanyForm::Init() {
     WindowController::Init();
     errors.EnterProcedure(kProcedure);
-    auto& tables = ThreadTables::current();
-    tables.relations("Empresas").Open();
-    tables.file("Geografica").Open();
-    tables.file("Pais").Open();
-    primary = &tables.relations("Empresas");
-    historyKey = kKeyDitto;
     for (const Child& child : kChildren) {
         AddChild(child.number, child.procedure);
     }
-    bimRow_ = {{&tables.relations("EmpresasBIM")}, [this] { return ensureBimRow(); }};
-    saveCompanion = &bimRow_;
+    historyKey = kKeyDitto;
     if (request == Request::View) {
         insertAction = 1;
         deleteAction = 1;
@@ -74,7 +67,21 @@ Level CompanyForm::Init() {
     } else {
         changeAction = 2;
         cancelAction = kCancelAsks;
-        // A delete is carried out here, and the window never shows.
+    }
+    if (request == Request::Delete) {
+        openTables();
+        return PrepareUpdate();  // carried out at once: the window never shows
+    }
+    // The screen makes the window, titled for the request, while the tables open.
+    WindowDescription description = windowFromLayout(layouts::FichaEmpresas);
+    if (request == Request::Insert) {
+        description.title = "Agregar";
+    } else if (request == Request::Change) {
+        description.title = "Cambiar";
+    }
+    Open(std::move(description));
+    openTables();
+    if (request != Request::View) {
         if (const Level level = PrepareUpdate(); level != Level::Done) {
             return level;
         }
@@ -96,13 +103,18 @@ Level CompanyForm::Init() {
     return Level::Done;
 }
 
+// The tables the form reads and writes, open for as long as it is.
+void CompanyForm::openTables() {
+    auto& tables = ThreadTables::current();
+    tables.relations("Empresas").Open();
+    tables.file("Geografica").Open();
+    tables.file("Pais").Open();
+    primary = &tables.relations("Empresas");
+    bimRow_ = {{&tables.relations("EmpresasBIM")}, [this] { return ensureBimRow(); }};
+    saveCompanion = &bimRow_;
+}
+
 void CompanyForm::describeWindow() {
-    Open(windowFromLayout(layouts::FichaEmpresas));
-    if (request == Request::Insert) {
-        window().setTitle("Agregar");
-    } else if (request == Request::Change) {
-        window().setTitle("Cambiar");
-    }
     resizer_.Init(window(), WindowResizer::kDefaultStrategies, true, false);
     AttachResizer(resizer_);
     AttachToolbar(toolbar_);

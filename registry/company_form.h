@@ -40,6 +40,7 @@ public:
 
 private:
     // company_form.cpp
+    void openTables();
     void describeWindow();
     void rememberHistory();
     void showAsReadOnly();

@@ -157,14 +157,16 @@ void CompanyForm::addTabLists() {
             if (button.button.empty()) {
                 continue;
             }
+            // Disabled as the layout has them; the list enables each one its form can act on.
             const int control = controlNamed(button.button);
             if (formExists) {
                 button.control = control;
-            } else {
-                window().setDisabled(control, true);
             }
         }
         browse.askProcedure = described.child;
+        if (formExists && !described.insert.empty()) {
+            window().setDisabled(browse.insertControl, false);  // a list takes new rows always
+        }
     }
 }
 
