@@ -231,6 +231,23 @@ std::string manualSection(const std::string& manual, const std::string& id) {
                : manual.substr(start, manual.find("</section>", start) - start);
 }
 
+// The company form's section tells each tab, the types' marking and the messages a person sees.
+TEST(UserManualTest, TellsTheCompanyFormsTabsTypesAndMessages) {
+    const std::string manual =
+        fileText(std::filesystem::path(ZEV_SOURCE_DIR) / "shell" / "manual" / "index.html");
+    const auto start = manual.find("<section id=\"ficha-empresa\">");
+    ASSERT_NE(start, std::string::npos);
+    const std::string section = manual.substr(start, manual.find("</section>", start) - start);
+    for (const char* told :
+         {"<b>General</b>", "<b>Representantes</b>", "<b>Datos Fiscales</b>",
+          "<b>Cuentas Bancarias</b>", "<b>Certificados (I)</b>", "<b>Certificados (II)</b>",
+          "<b>Informacion Financiero-Contable</b>", "<b>Antecedentes Tecnicos</b>",
+          "<b>Registro BIM</b>", "<b>Campos Obligatorios</b>", "«NO APLICA»", "«Falta el: @»",
+          "«El . no puede ser el ultimo caracter»", "<b>Validado</b>", "Error Clave Duplicada"}) {
+        EXPECT_NE(section.find(told), std::string::npos) << told;
+    }
+}
+
 // What a person needs to know of the keys the screen gives the lists and the forms.
 TEST(UserManualTest, TellsTheListKeysTheDittoKeyAndTheOrderTabs) {
     const std::string manual = userManual();
