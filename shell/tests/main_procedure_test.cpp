@@ -173,6 +173,28 @@ TEST_F(MainProcedureTest, TheCompanyListAndTheComplexityTableOpenFromTheMenu) {
     EXPECT_EQ(desktop->openTitles(), std::vector<std::string>{});
 }
 
+// The company list's "Agrega" runs the company form on the list's thread; the company saved
+// there, validated or not, is in the list when the form closes.
+TEST_F(MainProcedureTest, ACompanyAddedFromTheListIsSavedAndShownThere) {
+    auto frame = startProgram();
+    frame.press("?RegistroEmpresas");
+    auto list = desktop->window("Registro de Empresas");
+    list.press("?Insert");
+    auto form = desktop->window("FichaEmpresas");
+    EXPECT_EQ(form.title(), "Agregar");
+    form.set("?EMP:RUT", "211234560018");
+    form.set("?EMP:RAZONSOCIAL", "Obras del Sur S.A.");
+    form.press("?Aceptar");
+    auto errors = desktop->window("BrowseErrores");
+    EXPECT_EQ(errors.listColumn("?Browse:1", 1),
+              std::vector<std::string>{"Debe indicar un Tipo de Proveedor"});
+    errors.press("?Close");
+    EXPECT_FALSE(form.isOpen());
+    const auto names = list.listColumn("?Browse:1", 3);
+    EXPECT_EQ(names, std::vector<std::string>{"Obras del Sur S.A."});
+    endProgram(frame);
+}
+
 TEST_F(MainProcedureTest, TheListAndHelpWindowsGrowTheirContentsWithTheWindow) {
     auto frame = startProgram();
     GlobalValues::values().CLAVEAYUDA = "general";
