@@ -102,6 +102,11 @@ TEST_F(MainProcedureTest, TheFrameOpensWithItsMenuAndTheCommandsNotYetThereDisab
         EXPECT_FALSE(frame.menuItemDisabled(present)) << present;
     }
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "Ayudas.tps"));  // lookup data loaded
+    // The company form's BIM lists find their forms.
+    for (const char* form :
+         {"FichaEmpresaBIM", "FichaRefTecBIM", "FichaAntetecBIM", "FichaCertificacionesBIM"}) {
+        EXPECT_NE(findProcedure(form), nullptr) << form;
+    }
 
     desktop->answerNextPrinterSetup(true);
     frame.press("?PrintSetup");
