@@ -236,6 +236,21 @@ std::string manualSection(const std::string& manual, const std::string& id) {
                : manual.substr(start, manual.find("</section>", start) - start);
 }
 
+// What the BIM forms are for, their fields, their messages and how their attachments are named.
+TEST(UserManualTest, TellsWhatTheBimFormsDoAndSay) {
+    const std::string manual = userManual();
+    const std::string bim = manualSection(manual, "bim");
+    for (const char* told :
+         {"<b>Completar Registro</b>", "<i>BIM Coordinator Asignado</i>",
+          "«Debe especificar tipo de operativa BIM»",
+          "«Esta Ficha no puede ser usada para insertar un registro»",
+          "«Debe especificar tipo de certificacion»", "<b>Referencia Técnica</b>",
+          "<i>Usos BIM</i>", "<i>Consulta</i>", "<code>-CERBIM-</code>", "<code>-2</code>"}) {
+        EXPECT_NE(bim.find(told), std::string::npos) << told;
+    }
+    EXPECT_NE(manual.find("href=\"#bim\""), std::string::npos);
+}
+
 // What a person needs to know of the keys the screen gives the lists and the forms.
 TEST(UserManualTest, TellsTheListKeysTheDittoKeyAndTheOrderTabs) {
     const std::string manual = userManual();
