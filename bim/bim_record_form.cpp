@@ -1,6 +1,7 @@
 #include "bim/bim_record_form.h"
 
 #include "bim/attachment_tag.h"
+#include "bim/form_buttons.h"
 #include "bim/read_only_form.h"
 #include "dictionary/thread_tables.h"
 #include "framework/file_selector.h"

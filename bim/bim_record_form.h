@@ -37,11 +37,6 @@ struct BimRecordFormDefinition {
     int numberPositions = 0;      // written right-aligned in this many positions
 };
 
-// The controls every one of these forms' layouts names.
-inline constexpr const char* kOkButton = "?Aceptar";
-inline constexpr const char* kCancelButton = "?Cancelar";
-inline constexpr const char* kAttachmentButton = "?BuscarAdjunto";
-
 class BimRecordForm : public WindowController {
 public:
     // `definition` must outlive the form; `attachmentFolder` is where attachments are copied.

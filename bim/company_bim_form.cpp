@@ -1,5 +1,6 @@
 #include "bim/company_bim_form.h"
 
+#include "bim/form_buttons.h"
 #include "bim/read_only_form.h"
 #include "bim/window_layouts.h"
 #include "dictionary/tables/bim.h"
@@ -11,8 +12,6 @@ namespace {
 
 constexpr const char* kProcedure = "FichaEmpresaBIM";
 constexpr const char* kTable = "EmpresasBIM";
-constexpr const char* kOkButton = "?Aceptar";
-constexpr const char* kCancelButton = "?Cancelar";
 constexpr const char* kFirstField = "?EBM:TRABAJABIM";
 constexpr std::uint16_t kCannotInsert = 23;
 constexpr std::uint16_t kCannotDelete = 14;
