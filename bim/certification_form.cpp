@@ -71,7 +71,7 @@ void CertificationForm::Reset(bool force) {
     BimRecordForm::Reset(force);
 }
 
-// What the person typed is the attachment, but clearing a blank entry keeps the key's number.
+// What the person typed is the attachment; the entry left blank over the key's number keeps it.
 void CertificationForm::keepTypedAttachment() {
     const std::string typed(text::clip(shown_->ARCHIVO.str()));
     if (typed.empty() && isKeyNumber(certification().ARCHIVO.str())) {
@@ -124,7 +124,7 @@ std::optional<std::vector<std::string>> CertificationForm::attachmentsOfOthers()
     if (file.EnsureOpen(UseKind::Write) != Level::Done) {
         return std::nullopt;
     }
-    const std::string rut(text::clip(certification().RUT.str()));
+    const std::string rut = certification().RUT.str();
     int state = file.SaveTableState();
     const std::size_t key = *file.Definition().keyIndex("CBM:CLAVERUTTIPO");
     file.ClearKey(key, 2, 2);
@@ -135,10 +135,9 @@ std::optional<std::vector<std::string>> CertificationForm::attachmentsOfOthers()
         file.RaiseCurrent();
     }
     Level level = Level::Done;
-    while (!failed && (level = file.Next()) == Level::Done &&
-           text::clip(certification().RUT.str()) == rut) {
+    while (!failed && (level = file.Next()) == Level::Done && certification().RUT.str() == rut) {
         if (file.Position() != self_) {
-            kept.emplace_back(text::clip(certification().ARCHIVO.str()));
+            kept.push_back(certification().ARCHIVO.str());
         }
     }
     failed = failed || (level != Level::Done && !file.AtEnd());
