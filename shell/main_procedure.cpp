@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bim/bim_procedures.h"
 #include "common/common_procedures.h"
 #include "dictionary/delivered_data.h"
 #include "dictionary/globals.h"
@@ -35,10 +36,11 @@ void connectRemoteTables(IniManager& configuration) {
 
 // The procedures the menu and the windows start by name. Menu commands start on threads of
 // their own.
-void fillProcedureTable(ErrorManager& errors) {
+void fillProcedureTable(ErrorManager& errors, IniManager& configuration) {
     constexpr std::size_t kCommandStack = 25000;
     addProcedure("Version",
                  {[&errors](Request) { return runVersionWindow(errors); }, true, kCommandStack});
+    registerBimProcedures(errors, configuration);
     registerCommonProcedures(errors);
     registerRegistryProcedures(errors);
 }
@@ -65,7 +67,7 @@ void mainProcedure(const ProgramFolders& folders) {
     setProcedureThreadHooks([&errors, &folders] { ThreadTables::setUp(errors, folders.work); },
                             [] { ThreadTables::tearDown(); });
     loadLookupData(tables, folders);
-    fillProcedureTable(errors);
+    fillProcedureTable(errors, configuration);
     setProgramIcon("azul-24.ico");
 
     const bool dragWasOn = dragFullWindows();

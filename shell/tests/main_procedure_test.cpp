@@ -102,6 +102,11 @@ TEST_F(MainProcedureTest, TheFrameOpensWithItsMenuAndTheCommandsNotYetThereDisab
         EXPECT_FALSE(frame.menuItemDisabled(present)) << present;
     }
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "Ayudas.tps"));  // lookup data loaded
+    // The company form's BIM lists find their forms.
+    for (const char* form :
+         {"FichaEmpresaBIM", "FichaRefTecBIM", "FichaAntetecBIM", "FichaCertificacionesBIM"}) {
+        EXPECT_NE(findProcedure(form), nullptr) << form;
+    }
 
     desktop->answerNextPrinterSetup(true);
     frame.press("?PrintSetup");
@@ -229,6 +234,21 @@ std::string manualSection(const std::string& manual, const std::string& id) {
     return start == std::string::npos
                ? std::string()
                : manual.substr(start, manual.find("</section>", start) - start);
+}
+
+// What the BIM forms are for, their fields, their messages and how their attachments are named.
+TEST(UserManualTest, TellsWhatTheBimFormsDoAndSay) {
+    const std::string manual = userManual();
+    const std::string bim = manualSection(manual, "bim");
+    for (const char* told :
+         {"<b>Completar Registro</b>", "<i>BIM Coordinator Asignado</i>",
+          "«Debe especificar tipo de operativa BIM»",
+          "«Esta Ficha no puede ser usada para insertar un registro»",
+          "«Debe especificar tipo de certificacion»", "<b>Referencia Técnica</b>",
+          "<i>Usos BIM</i>", "<i>Consulta</i>", "<code>-CERBIM-</code>", "<code>-2</code>"}) {
+        EXPECT_NE(bim.find(told), std::string::npos) << told;
+    }
+    EXPECT_NE(manual.find("href=\"#bim\""), std::string::npos);
 }
 
 // What a person needs to know of the keys the screen gives the lists and the forms.
