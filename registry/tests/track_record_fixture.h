@@ -82,27 +82,15 @@ protected:
 
     // Starts the form for `request` as the company form of the company `rut` runs it: on a thread
     // of its own, the flags set to `types`, for the work `number` read (and watched) or, without
-    // one, for a new work of the company; returns once it waits for the person or has ended.
+    // one, for a new work of the company; `forms` times, one after the other on that thread.
+    // Returns once the first waits for the person or has ended.
     void run(Request request, const SupplierTypeFlags& types, const std::string& number = {},
-             const std::string& rut = std::string(kRut)) {
-        EXPECT_TRUE(startProcedure("FichaEmpresas", 50000, [this, request, types, number, rut] {
+             const std::string& rut = std::string(kRut), int forms = 1) {
+        EXPECT_TRUE(startProcedure("FichaEmpresas", 50000, [=, this] {
             setTypeFlags(types);
-            auto& threadTables = ThreadTables::current();
-            threadTables.relations("AntecedentesTecnicos").Open();
-            clearRecord(threadTables.buffer("AntecedentesTecnicos"));
-            auto& work = threadTables.record<AntecedentesTecnicosRecord>("AntecedentesTecnicos");
-            work.RUT = rut;
-            if (!number.empty()) {
-                work.NUMEROOBRA = number;
-                EXPECT_EQ(threadTables.file("AntecedentesTecnicos").Fetch(kByCompanyAndNumber),
-                          Level::Done);
-                threadTables.file("AntecedentesTecnicos").Driver().watch();
+            for (int form = 0; form < forms; ++form) {
+                runOnThisThread(request, number, rut);
             }
-            const Response response = callProcedure(errors, kTrackRecordForm, request);
-            const std::lock_guard lock(mutex_);
-            responses_.push_back(response);
-            shownAfter_.push_back(work.NUMEROOBRA.str());
-            threadTables.relations("AntecedentesTecnicos").Close();
         }));
         desktop->settle();
     }
@@ -178,6 +166,29 @@ protected:
     }
 
 private:
+    // What the company form's track-record list does to run the form: the table open, the work
+    // primed with the company's RUT, or read.
+    void runOnThisThread(Request request, const std::string& number, const std::string& rut) {
+        auto& threadTables = ThreadTables::current();
+        threadTables.relations("AntecedentesTecnicos").Open();
+        clearRecord(threadTables.buffer("AntecedentesTecnicos"));
+        auto& work = threadTables.record<AntecedentesTecnicosRecord>("AntecedentesTecnicos");
+        work.RUT = rut;
+        if (!number.empty()) {
+            work.NUMEROOBRA = number;
+            EXPECT_EQ(threadTables.file("AntecedentesTecnicos").Fetch(kByCompanyAndNumber),
+                      Level::Done);
+            threadTables.file("AntecedentesTecnicos").Driver().watch();
+        }
+        const Response response = callProcedure(errors, kTrackRecordForm, request);
+        {
+            const std::lock_guard lock(mutex_);
+            responses_.push_back(response);
+            shownAfter_.push_back(work.NUMEROOBRA.str());
+        }
+        threadTables.relations("AntecedentesTecnicos").Close();
+    }
+
     std::mutex mutex_;
     std::vector<Response> responses_;
     std::vector<std::string> shownAfter_;
