@@ -154,7 +154,8 @@ Level TrackRecordForm::OnAccepted(const Event& event) {
     } else if (name == "?AyudaAmpliaciones") {
         showHelp(kExtensionsHelp);
     } else if (name == "?Aceptar" && request == Request::View) {
-        // Checked as any work is, then closed: nothing is written.
+        // Checked as any work is, then closed: nothing is written, and the extensions' amount,
+        // which cannot be typed here, is not asked for.
         if (listWhatIsMissing()) {
             SetOutcome(Response::Cancelled);
         }
