@@ -8,6 +8,11 @@ RecordBuffer<GlobalValuesRecord>& storage() {
     return globals;
 }
 
+RecordBuffer<ComplexityResultRecord>& complexityResult() {
+    thread_local RecordBuffer<ComplexityResultRecord> result;
+    return result;
+}
+
 }  // namespace
 
 GlobalValuesRecord& GlobalValues::values() {
@@ -21,6 +26,14 @@ RecordRef GlobalValues::ref() {
 std::mutex& GlobalValues::lock() {
     static std::mutex mutex;
     return mutex;
+}
+
+ComplexityResultRecord& ComplexityResult::ofThisThread() {
+    return *complexityResult();
+}
+
+RecordRef ComplexityResult::ref() {
+    return complexityResult().ref();
 }
 
 }  // namespace zev

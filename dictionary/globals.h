@@ -7,6 +7,9 @@
 //
 // Each thread binds them under "G:" when its tables are set up. Reads and writes of a global
 // that another thread may change at the same time go through GlobalValues::lock().
+//
+// The complexity code the complexity window hands back (G:RESULTADOCOMPLEJIDAD) is not shared:
+// each thread has its own, bound under the same "G:" name (see ComplexityResult).
 
 #include <mutex>
 #include <string_view>
@@ -27,7 +30,6 @@ namespace zev {
     F(CONSULTOR, Byte, 1)            \
     F(RESPONSABLETECNICO, Byte, 1)   \
     F(OTROS, Byte, 1)                \
-    F(RESULTADOCOMPLEJIDAD, Text, 5) \
     F(DIRECTORIOGUARDADO, Text, 100) \
     F(ARRASTRECOMPLETO, Long, 4)     \
     F(RAZONSOCIAL, Text, 40)         \
@@ -59,6 +61,19 @@ public:
     static GlobalValuesRecord& values();
     static RecordRef ref();
     static std::mutex& lock();
+};
+
+// The code the complexity window of this thread produced last: the track-record form that ran
+// the window reads it on the same thread, so a window on another thread never hands it another
+// work's code, and no lock is needed.
+#define ZEV_COMPLEXITY_RESULT_FIELDS(F) F(RESULTADOCOMPLEJIDAD, Text, 5)
+ZEV_DECLARE_RECORD(ComplexityResultRecord, "G", ZEV_COMPLEXITY_RESULT_FIELDS, ZEV_NO_MEMOS)
+
+class ComplexityResult {
+public:
+    // The calling thread's, blank until its complexity window first produces one.
+    static ComplexityResultRecord& ofThisThread();
+    static RecordRef ref();
 };
 
 }  // namespace zev

@@ -68,6 +68,7 @@ struct ThreadTables::Table {
 ThreadTables::ThreadTables(ErrorManager& errors, const std::filesystem::path& folder) {
     Bindings::ofThisThread().bindRecord(GlobalValues::ref());
     const auto& entries = dictionaryTables();
+    Bindings::ofThisThread().bindRecord(ComplexityResult::ref());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         tables_.push_back(std::make_unique<Table>(entries[i].table, errors, folder));
     }

@@ -2,6 +2,8 @@
 
 #include "framework/procedure_table.h"
 #include "registry/company_list.h"
+#include "registry/complexity_window.h"
+#include "registry/track_record_form.h"
 
 namespace zev {
 namespace {
@@ -15,6 +17,11 @@ void registerRegistryProcedures(ErrorManager& errors) {
     addProcedure("RegistroEmpresa",
                  {[&errors](Request request) { return runCompanyList(errors, request); }, true,
                   kCompanyListStack});
+    // The company form runs the track-record form on its own thread, which runs the complexity
+    // window there in turn.
+    addProcedure("FichaAntecedentesTecnicos",
+                 {[&errors](Request request) { return runTrackRecordForm(errors, request); }});
+    addProcedure("Complejidades", {[&errors](Request) { return runComplexityWindow(errors); }});
 }
 
 }  // namespace zev

@@ -301,6 +301,21 @@ TEST(UserManualTest, TellsWhatTheErrorListShowsAndWhereARowChosenLeads) {
     EXPECT_NE(manual.find("href=\"#errores\""), std::string::npos);
 }
 
+// The track-record form's section: its fields, its messages, the complexity window and the rows
+// its error list shows.
+TEST(UserManualTest, TellsWhatTheTrackRecordFormAndItsComplexityWindowDo) {
+    const std::string manual = userManual();
+    const std::string section = manualSection(manual, "antecedentes");
+    for (const char* told : {"<b>Numero Obra</b>", "número 2", "<b>Existió Ampliación</b>",
+                             "<b>Rol</b>", "<b>Generar</b>", "<b>Complejidades</b>", "A101",
+                             "Debe seleccionar un programa", "No especifico monto de ampliacion",
+                             "No se aceptan modificaciones en los antecedentes técnicos",
+                             "Falta Complejidad", "href=\"#errores\""}) {
+        EXPECT_NE(section.find(told), std::string::npos) << told;
+    }
+    EXPECT_NE(manual.find("href=\"#antecedentes\""), std::string::npos);
+}
+
 TEST(AttachmentUploadTest, RunsTheProgramInTheAttachmentFolderAndKeepsTheCurrentFolder) {
     testing::TestFolder folder;
     const auto program = folder.path() / "subir.sh";
