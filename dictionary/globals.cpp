@@ -13,6 +13,11 @@ RecordBuffer<CompanyTypeFlagsRecord>& companyTypes() {
     return flags;
 }
 
+RecordBuffer<ComplexityResultRecord>& complexityResult() {
+    thread_local RecordBuffer<ComplexityResultRecord> result;
+    return result;
+}
+
 }  // namespace
 
 GlobalValuesRecord& GlobalValues::values() {
@@ -34,6 +39,14 @@ CompanyTypeFlagsRecord& CompanyTypeFlags::ofThisThread() {
 
 RecordRef CompanyTypeFlags::ref() {
     return companyTypes().ref();
+}
+
+ComplexityResultRecord& ComplexityResult::ofThisThread() {
+    return *complexityResult();
+}
+
+RecordRef ComplexityResult::ref() {
+    return complexityResult().ref();
 }
 
 }  // namespace zev

@@ -8,9 +8,10 @@
 // Each thread binds them under "G:" when its tables are set up. Reads and writes of a global
 // that another thread may change at the same time go through GlobalValues::lock().
 //
-// The company type flags (G:PROVEEDOROBRA ... G:OTROS) are the exception: they belong to the
-// company form of one thread and to the child forms it runs there, so each thread has its own,
-// bound under the same "G:" names.
+// Two kinds are not shared: each thread has its own, bound under the same "G:" names. The
+// company type flags (G:PROVEEDOROBRA ... G:OTROS) belong to the company form of one thread and
+// to the child forms it runs there (see CompanyTypeFlags); the complexity code the complexity
+// window hands back (G:RESULTADOCOMPLEJIDAD) to the form that ran it (see ComplexityResult).
 
 #include <mutex>
 #include <string_view>
@@ -25,7 +26,6 @@ namespace zev {
     F(RUT, Text, 25)                 \
     F(CLAVEAYUDA, Text, 5000)        \
     F(BIMREMOTO, Byte, 1)            \
-    F(RESULTADOCOMPLEJIDAD, Text, 5) \
     F(DIRECTORIOGUARDADO, Text, 100) \
     F(ARRASTRECOMPLETO, Long, 4)     \
     F(RAZONSOCIAL, Text, 40)         \
@@ -74,6 +74,19 @@ public:
 class CompanyTypeFlags {
 public:
     static CompanyTypeFlagsRecord& ofThisThread();
+    static RecordRef ref();
+};
+
+// The code the complexity window of this thread produced last: the track-record form that ran
+// the window reads it on the same thread, so a window on another thread never hands it another
+// work's code, and no lock is needed.
+#define ZEV_COMPLEXITY_RESULT_FIELDS(F) F(RESULTADOCOMPLEJIDAD, Text, 5)
+ZEV_DECLARE_RECORD(ComplexityResultRecord, "G", ZEV_COMPLEXITY_RESULT_FIELDS, ZEV_NO_MEMOS)
+
+class ComplexityResult {
+public:
+    // The calling thread's, blank until its complexity window first produces one.
+    static ComplexityResultRecord& ofThisThread();
     static RecordRef ref();
 };
 

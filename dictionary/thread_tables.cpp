@@ -69,6 +69,7 @@ ThreadTables::ThreadTables(ErrorManager& errors, const std::filesystem::path& fo
     Bindings::ofThisThread().bindRecord(GlobalValues::ref());
     Bindings::ofThisThread().bindRecord(CompanyTypeFlags::ref());
     const auto& entries = dictionaryTables();
+    Bindings::ofThisThread().bindRecord(ComplexityResult::ref());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         tables_.push_back(std::make_unique<Table>(entries[i].table, errors, folder));
     }

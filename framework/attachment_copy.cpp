@@ -58,17 +58,41 @@ bool copied(ErrorManager& errors, const std::string& chosen, const std::filesyst
     return true;
 }
 
-}  // namespace
-
-std::string attachmentName(std::string_view rut, std::string_view tag, std::string_view chosen) {
+// The chosen file's extension as the copy's name keeps it.
+std::string_view extensionOf(std::string_view chosen) {
     const std::size_t slash = chosen.find_last_of("\\/");
     const std::string_view name =
         slash == std::string_view::npos ? chosen : chosen.substr(slash + 1);
     const std::size_t dot = name.rfind('.');
     const std::string_view extension = dot == std::string_view::npos ? name : name.substr(dot + 1);
+    return text::firstChars(extension, kExtensionChars);
+}
+
+// The copy's name, or, when another record keeps that one, the first of its numbered names
+// ("-2", "-3", ... before the tag's closing "." and the extension) that none keeps.
+std::string freeName(const Attachment& attachment, std::string_view chosen) {
+    std::string name = attachmentName(attachment.rut, attachment.tag, chosen);
+    if (!attachment.takenByAnother) {
+        return name;
+    }
+    const std::string_view extension = extensionOf(chosen);
+    std::string_view stem = std::string_view(name).substr(0, name.size() - extension.size());
+    const std::string_view dot = stem.ends_with('.') ? "." : "";
+    stem.remove_suffix(dot.size());
+    const std::string base(stem);
+    const std::string closing = std::string(dot) + std::string(extension);
+    for (int copy = 2; attachment.takenByAnother(std::string(kAttachmentPrefix) + name); ++copy) {
+        name = base + "-" + std::to_string(copy) + closing;
+    }
+    return name;
+}
+
+}  // namespace
+
+std::string attachmentName(std::string_view rut, std::string_view tag, std::string_view chosen) {
     std::string result(text::clip(rut));
     result += tag;
-    result += text::firstChars(extension, kExtensionChars);
+    result += extensionOf(chosen);
     return result;
 }
 
@@ -97,7 +121,7 @@ AttachedFile attachFile(ErrorManager& errors, FileSelector& selector, const Atta
     if (selector.dialogCancelled || chosen.empty()) {
         return result;
     }
-    const std::string name = attachmentName(attachment.rut, attachment.tag, chosen);
+    const std::string name = freeName(attachment, chosen);
     const std::string stored = std::string(kAttachmentPrefix) + name;
     result.level = Level::Reported;
     if (const std::string problem = whyItDoesNotFit(stored, field->textCapacity());

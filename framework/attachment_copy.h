@@ -11,6 +11,7 @@
 // Runs on the form's thread, whose bindings hold the field.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,10 @@ struct Attachment {
     std::string field;  // the bound field that keeps the attachment ("EMP:ANEXOCERTIFICADOBPS")
     std::string rut;    // the record's RUT
     std::string tag;    // what the form puts between the RUT and the extension ("-bps.")
+    // When given: whether another record already keeps the canonical text `stored`. A name taken
+    // that way becomes the first one free of "-2", "-3", ... put before the extension, so the
+    // copy never replaces another record's file.
+    std::function<bool(std::string_view stored)> takenByAnother = {};
 };
 
 struct AttachedFile {
@@ -42,8 +47,8 @@ struct AttachedFile {
 };
 
 // Asks for the file through `selector` (the thread's current folder is kept), then copies it to
-// `folder` (made when missing) as attachmentName(rut, tag, chosen file), replacing a copy of that
-// name only once the new one is complete.
+// `folder` (made when missing) as attachmentName(rut, tag, chosen file), or the first name free
+// of another record's, replacing a copy of that name only once the new one is complete.
 AttachedFile attachFile(ErrorManager& errors, FileSelector& selector, const Attachment& attachment,
                         const std::filesystem::path& folder);
 

@@ -466,16 +466,21 @@ Level ViewManager::read(bool forward) {
     }
 }
 
+// The ranged components are in the record before the file manager numbers it: a key numbered
+// within them (a company's references, by RUT and number) counts the records of the range.
 void ViewManager::PrepareRecord(bool keepBuffer) {
     FileManager& file = PrimaryFile();
-    file.PrepareRecord(keepBuffer);
+    if (!keepBuffer) {
+        clearRecord(file.Buffer());
+    }
     const ViewOrder& order = Order();
-    if (order.rangeKind == RangeKind::Between) {
-        return;
+    if (order.rangeKind != RangeKind::Between) {
+        for (const auto& pair : order.ranges) {
+            file.Buffer().write(file.KeyComponentField(order.key, pair.component),
+                                pair.limit.read());
+        }
     }
-    for (const auto& pair : order.ranges) {
-        file.Buffer().write(file.KeyComponentField(order.key, pair.component), pair.limit.read());
-    }
+    file.PrepareRecord(true);
 }
 
 void ViewManager::SaveBuffers() {

@@ -4,6 +4,8 @@
 #include "framework/procedure_table.h"
 #include "registry/company_form.h"
 #include "registry/company_list.h"
+#include "registry/complexity_window.h"
+#include "registry/track_record_form.h"
 
 namespace zev {
 namespace {
@@ -24,6 +26,11 @@ void registerRegistryProcedures(ErrorManager& errors, IniManager& configuration)
                                            request);
                                    },
                                    false, 0});
+    // The company form runs the track-record form on its own thread, which runs the complexity
+    // window there in turn.
+    addProcedure("FichaAntecedentesTecnicos",
+                 {[&errors](Request request) { return runTrackRecordForm(errors, request); }});
+    addProcedure("Complejidades", {[&errors](Request) { return runComplexityWindow(errors); }});
 }
 
 }  // namespace zev

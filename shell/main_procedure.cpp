@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bim/bim_procedures.h"
 #include "common/common_procedures.h"
 #include "dictionary/delivered_data.h"
 #include "dictionary/globals.h"
@@ -39,6 +40,7 @@ void fillProcedureTable(ErrorManager& errors, IniManager& configuration) {
     constexpr std::size_t kCommandStack = 25000;
     addProcedure("Version",
                  {[&errors](Request) { return runVersionWindow(errors); }, true, kCommandStack});
+    registerBimProcedures(errors, configuration);
     registerCommonProcedures(errors);
     registerRegistryProcedures(errors, configuration);
 }

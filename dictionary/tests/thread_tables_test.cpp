@@ -197,6 +197,31 @@ TEST_F(ThreadTablesTest, TheReportGlobalsStartBlankAndEveryThreadSeesThemByName)
     }
 }
 
+// The complexity window hands its code to the form on its own thread: a code produced on
+// another thread at the same time never reaches this one's form, though both read it by the
+// global's name.
+TEST_F(ThreadTablesTest, EachThreadHasItsOwnComplexityResultUnderTheGlobalName) {
+    const auto mine = Bindings::ofThisThread().find("G:RESULTADOCOMPLEJIDAD");
+    ASSERT_TRUE(mine.has_value());
+    EXPECT_EQ(mine->read().asText(), "");
+    mine->write(Value::text("A101"));
+    std::string seen = "(not read)";
+    std::thread other([&] {
+        ThreadTables::setUp(errors, folder.path());
+        const auto theirs = Bindings::ofThisThread().find("g:resultadocomplejidad");
+        if (theirs) {
+            seen = theirs->read().asText();
+            theirs->write(Value::text("D111"));
+        }
+        ThreadTables::tearDown();
+    });
+    other.join();
+    EXPECT_EQ(seen, "");
+    EXPECT_EQ(ComplexityResult::ofThisThread().RESULTADOCOMPLEJIDAD.str(), "A101");
+    EXPECT_EQ(mine->read().asText(), "A101");
+    mine->write(Value::text(""));
+}
+
 // The agency out of reach must not end the program: the open failure is shown and reported.
 TEST_F(ThreadTablesTest, AnAgencyOutOfReachIsReportedWithoutEndingTheProgram) {
     ThreadTables::tearDown();

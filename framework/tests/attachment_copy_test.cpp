@@ -272,6 +272,57 @@ TEST_F(AttachmentTest, ARecordWithoutRutIsToldToGiveItBeforeAnyDialog) {
     EXPECT_FALSE(fs::exists(attachments));
 }
 
+// A name another record keeps is passed by, numbered before its extension, and that record's
+// copy stays as it was; the names asked about are the canonical texts the records keep.
+TEST_F(AttachmentTest, ANameAnotherRecordKeepsTakesTheFirstFreeNumber) {
+    constexpr const char* kStem = "C:\\ZEV\\Adjuntos\\R-CERBIM- 1234";
+    struct Case {
+        const char* chosen;
+        std::vector<std::string> kept;  // by the other records
+        const char* stored;
+        std::size_t asked;  // the names asked about, the free one last
+    };
+    const Case cases[] = {
+        {"nuevo.pdf", {}, "R-CERBIM- 1234.pdf", 1},
+        {"nuevo.pdf", {std::string(kStem) + ".pdf"}, "R-CERBIM- 1234-2.pdf", 2},
+        {"nuevo.pdf",
+         {std::string(kStem) + ".pdf", std::string(kStem) + "-2.pdf", std::string(kStem) + ".doc"},
+         "R-CERBIM- 1234-3.pdf",
+         3},
+        {"LEEME", {std::string(kStem) + ".LEEME"}, "R-CERBIM- 1234-2.LEEME", 2},
+    };
+    folder.write("nuevo.pdf", "certificado nuevo");
+    folder.write("LEEME", "sin extensión");
+    for (const Case& c : cases) {
+        folder.write("ZEV/Adjuntos/R-CERBIM- 1234.pdf", "certificado de otro");
+        const BindingScope scope;
+        Bindings::ofThisThread().bindRecord(record.ref());
+        record->ANEXO = "";
+        std::vector<std::string> asked;
+        const auto taken = [&](std::string_view stored) {
+            asked.emplace_back(stored);
+            return std::find(c.kept.begin(), c.kept.end(), stored) != c.kept.end();
+        };
+        FileSelector selector;
+        selector.Init();
+        desktop->answerNextFile(folder.file(c.chosen));
+        const AttachedFile attached =
+            attachFile(errors, selector, {"ADJ:ANEXO", "R", "-CERBIM- 1234.", taken}, attachments);
+        ASSERT_EQ(attached.level, Level::Done) << c.stored;
+        EXPECT_EQ(record->ANEXO.str(), std::string("C:\\ZEV\\Adjuntos\\") + c.stored);
+        EXPECT_EQ(attached.copy, attachments / c.stored);
+        EXPECT_EQ(folder.read("ZEV/Adjuntos/" + std::string(c.stored)),
+                  c.chosen == std::string("LEEME") ? "sin extensión" : "certificado nuevo");
+        if (!c.kept.empty()) {
+            EXPECT_EQ(folder.read("ZEV/Adjuntos/R-CERBIM- 1234.pdf"), "certificado de otro")
+                << c.stored;
+        }
+        EXPECT_EQ(asked.size(), c.asked) << c.stored;
+        EXPECT_EQ(asked.back(), record->ANEXO.str()) << c.stored;
+    }
+    EXPECT_TRUE(messages().empty()) << messages().at(0);
+}
+
 // As root every folder is writable, so the refusal is met by a child that gives up root.
 TEST_F(AttachmentTest, AReadOnlyFolderRefusesTheCopyAndKeepsTheFieldAndTheEarlierCopy) {
     fs::create_directories(attachments);

@@ -158,5 +158,41 @@ TEST_F(ViewManagerTest, PrimingARecordForInsertFillsTheRangedComponents) {
     view.Release();
 }
 
+// A key numbered within the range's component numbers the new record among the records of the
+// range: the next number of its group, 1 for a group that has none, the placeholder stored there.
+TEST_F(ViewManagerTest, PrimingARecordNumbersItWithinTheRange) {
+    static const TableDefinition numbered(
+        "Numeradas", "numeradas.tps", ItemRecord::layout(),
+        {{"ITM:CLAVEGRUPO", {"ITM:GRUPO", "ITM:ID"}, true, false, "Por Grupo", 2}});
+    ManagedTable<ItemRecord> rows(numbered, folder.path(), errors);
+    ASSERT_EQ(rows.manager.Open(), Level::Done);
+    ASSERT_EQ(rows.manager.EnsureOpen(UseKind::Write), Level::Done);  // opens are lazy
+    for (const auto& [group, id] :
+         {std::pair{"G1", 1}, {"G1", 2}, {"G1", 3}, {"G2", 1}, {"G2", 5}}) {
+        rows.buffer.clear();
+        rows.buffer->GRUPO = group;
+        rows.buffer->ID = id;
+        ASSERT_EQ(rows.manager.Driver().add(), kErrorNone);
+    }
+    RelationManager relation(rows.manager);
+    ViewManager view(errors);
+    view.Init(relation);
+    view.AddOrder(0);
+    view.AddRange(*Bindings::ofThisThread().find("L:GRUPO"));
+    for (const auto& [group, next] : {std::pair{"G2", 6}, {"G1", 4}, {"G3", 1}}) {
+        limits->GRUPO = group;
+        view.PrepareRecord();
+        EXPECT_TRUE(rows.manager.AutoIncDone()) << group;
+        EXPECT_EQ(rows.buffer->GRUPO.str(), group);
+        EXPECT_EQ(rows.buffer->ID, next) << group;
+        rows.buffer.clear();
+        rows.buffer->GRUPO = group;
+        rows.buffer->ID = next;
+        EXPECT_EQ(rows.manager.Fetch(0), Level::Done) << group << ": the placeholder is stored";
+    }
+    view.Release();
+    rows.manager.Close();
+}
+
 }  // namespace
 }  // namespace zev

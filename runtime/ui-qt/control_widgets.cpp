@@ -248,6 +248,16 @@ void showWeight(QWidget& widget, int weight) {
     }
 }
 
+// The text of a disabled control on `background`: a dark shade of it, so that a value only shown
+// (a record looked at, its boxes and options disabled) still reads, as a lighter grey than the
+// enabled text.
+QColor disabledTextOn(const QColor& background) {
+    constexpr double kShade = 0.4;
+    return QColor::fromRgbF(static_cast<float>(background.redF() * kShade),
+                            static_cast<float>(background.greenF() * kShade),
+                            static_cast<float>(background.blueF() * kShade));
+}
+
 // Editors paint their background with the Base role, the others with Window or Button.
 void showBackground(QWidget& widget, const std::optional<Rgb>& background) {
     if (!background) {
@@ -264,6 +274,9 @@ void showBackground(QWidget& widget, const std::optional<Rgb>& background) {
     }
     for (const auto role : {QPalette::Base, QPalette::Window, QPalette::Button}) {
         palette.setColor(role, color);
+    }
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, disabledTextOn(color));
     }
     widget.setPalette(palette);
     widget.setAutoFillBackground(true);

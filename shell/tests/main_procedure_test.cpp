@@ -102,6 +102,11 @@ TEST_F(MainProcedureTest, TheFrameOpensWithItsMenuAndTheCommandsNotYetThereDisab
         EXPECT_FALSE(frame.menuItemDisabled(present)) << present;
     }
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "Ayudas.tps"));  // lookup data loaded
+    // The company form's BIM lists find their forms.
+    for (const char* form :
+         {"FichaEmpresaBIM", "FichaRefTecBIM", "FichaAntetecBIM", "FichaCertificacionesBIM"}) {
+        EXPECT_NE(findProcedure(form), nullptr) << form;
+    }
 
     desktop->answerNextPrinterSetup(true);
     frame.press("?PrintSetup");
@@ -255,11 +260,8 @@ std::string manualSection(const std::string& manual, const std::string& id) {
 
 // The company form's section tells each tab, the types' marking and the messages a person sees.
 TEST(UserManualTest, TellsTheCompanyFormsTabsTypesAndMessages) {
-    const std::string manual =
-        fileText(std::filesystem::path(ZEV_SOURCE_DIR) / "shell" / "manual" / "index.html");
-    const auto start = manual.find("<section id=\"ficha-empresa\">");
-    ASSERT_NE(start, std::string::npos);
-    const std::string section = manual.substr(start, manual.find("</section>", start) - start);
+    const std::string manual = userManual();
+    const std::string section = manualSection(manual, "ficha-empresa");
     for (const char* told :
          {"<b>General</b>", "<b>Representantes</b>", "<b>Datos Fiscales</b>",
           "<b>Cuentas Bancarias</b>", "<b>Certificados (I)</b>", "<b>Certificados (II)</b>",
@@ -268,6 +270,22 @@ TEST(UserManualTest, TellsTheCompanyFormsTabsTypesAndMessages) {
           "«El . no puede ser el ultimo caracter»", "<b>Validado</b>", "Error Clave Duplicada"}) {
         EXPECT_NE(section.find(told), std::string::npos) << told;
     }
+    EXPECT_NE(manual.find("href=\"#ficha-empresa\""), std::string::npos);
+}
+
+// What the BIM forms are for, their fields, their messages and how their attachments are named.
+TEST(UserManualTest, TellsWhatTheBimFormsDoAndSay) {
+    const std::string manual = userManual();
+    const std::string bim = manualSection(manual, "bim");
+    for (const char* told :
+         {"<b>Completar Registro</b>", "<i>BIM Coordinator Asignado</i>",
+          "«Debe especificar tipo de operativa BIM»",
+          "«Esta Ficha no puede ser usada para insertar un registro»",
+          "«Debe especificar tipo de certificacion»", "<b>Referencia Técnica</b>",
+          "<i>Usos BIM</i>", "<i>Consulta</i>", "<code>-CERBIM-</code>", "<code>-2</code>"}) {
+        EXPECT_NE(bim.find(told), std::string::npos) << told;
+    }
+    EXPECT_NE(manual.find("href=\"#bim\""), std::string::npos);
 }
 
 // What a person needs to know of the keys the screen gives the lists and the forms.
@@ -318,6 +336,21 @@ TEST(UserManualTest, TellsWhatTheErrorListShowsAndWhereARowChosenLeads) {
         EXPECT_NE(errors.find(told), std::string::npos) << told;
     }
     EXPECT_NE(manual.find("href=\"#errores\""), std::string::npos);
+}
+
+// The track-record form's section: its fields, its messages, the complexity window and the rows
+// its error list shows.
+TEST(UserManualTest, TellsWhatTheTrackRecordFormAndItsComplexityWindowDo) {
+    const std::string manual = userManual();
+    const std::string section = manualSection(manual, "antecedentes");
+    for (const char* told : {"<b>Numero Obra</b>", "número 2", "<b>Existió Ampliación</b>",
+                             "<b>Rol</b>", "<b>Generar</b>", "<b>Complejidades</b>", "A101",
+                             "Debe seleccionar un programa", "No especifico monto de ampliacion",
+                             "No se aceptan modificaciones en los antecedentes técnicos",
+                             "Falta Complejidad", "href=\"#errores\""}) {
+        EXPECT_NE(section.find(told), std::string::npos) << told;
+    }
+    EXPECT_NE(manual.find("href=\"#antecedentes\""), std::string::npos);
 }
 
 TEST(AttachmentUploadTest, RunsTheProgramInTheAttachmentFolderAndKeepsTheCurrentFolder) {

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -19,6 +20,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "runtime/core/bindings.h"
@@ -407,6 +410,61 @@ TEST_F(FormTest, AControlTheProcedureMovesGoesWhereToldAndTheWindowScrollsToIt) 
             [&] { return QRect(widget.mapTo(&body, QPoint()), widget.size()) == expected; }));
         EXPECT_TRUE(QRect(QPoint(), body.minimumSize()).contains(expected));
     }
+}
+
+// The contrast of two colours as screen-reading guidelines measure it: 1 for the same, 21 for
+// black on white.
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The darkest pixel of what `widget` paints in the part of it `area` covers.
+QColor darkest(QWidget& widget, const QRect& area) {
+    const QImage painted = widget.grab().toImage();
+    QColor found = Qt::white;
+    for (int y = area.top(); y <= area.bottom() && y < painted.height(); ++y) {
+        for (int x = area.left(); x <= area.right() && x < painted.width(); ++x) {
+            const QColor pixel = painted.pixelColor(x, y);
+            if (pixel.lightness() < found.lightness()) {
+                found = pixel;
+            }
+        }
+    }
+    return found;
+}
+
+// A form looked at disables its boxes and options; on the mandatory fields' grey, their texts
+// must still read: a person looks at the record to read what was chosen.
+TEST_F(FormTest, ADisabledBoxOrOptionOnAColouredBackgroundKeepsItsTextReadable) {
+    const QColor grey(199, 199, 199);
+    WindowDescription form = companyForm();
+    for (auto& control : form.controls) {
+        if (control.name == "?EMP:ACTIVA" || control.name == "?EMP:TIPO") {
+            control.background = Rgb{199, 199, 199};
+            control.disabled = true;
+        }
+    }
+    openCompany(form);
+    QCheckBox& box = find<QCheckBox>("?EMP:ACTIVA");
+    QGroupBox& option = find<QGroupBox>("?EMP:TIPO");
+    QRadioButton& radio = find<QRadioButton>("?Sociedad");
+    ASSERT_TRUE(eventually(
+        [&] { return !box.isEnabled() && !option.isEnabled() && box.autoFillBackground(); }));
+    const auto text = [](QWidget& widget) {  // past the box or the radio's mark
+        return QRect(widget.height() + 4, 0, widget.width(), widget.height());
+    };
+    EXPECT_GE(contrast(darkest(box, text(box)), grey), 4.5);
+    EXPECT_GE(contrast(darkest(radio, text(radio)), grey), 4.5);
+    const QRect title(0, 0, option.width(), radio.y());  // the option's title, above its radios
+    EXPECT_GE(contrast(darkest(option, title), grey), 4.5);
 }
 
 }  // namespace
