@@ -228,6 +228,8 @@ Level CompanyForm::onControl(const Event& event) {
         return lookUpLocality(name == "?BuscarLocalidad");
     } else if (const CountryLookup* country = countryLookup(name)) {
         return lookUpCountry(*country, name == country->button);
+    } else if (name == "?CompletarBim") {
+        completeBimData();
     } else if (name == "?Ayuda") {
         showHelp();
     } else if (name == "?Aceptar" && request == Request::View) {

@@ -67,6 +67,7 @@ private:
     // company_form_lists.cpp
     void addTabLists();
     void showTabLists();
+    void completeBimData();
 
     // company_form_save.cpp
     FileManager* ensureBimRow();
@@ -76,6 +77,7 @@ private:
     ToolbarManager toolbar_;
     WindowResizer resizer_;
     std::vector<std::unique_ptr<BrowseManager>> lists_;  // one per list on the tabs
+    BrowseManager* bimList_ = nullptr;                   // the company's BIM row
     SaveCompanion bimRow_;
 };
 

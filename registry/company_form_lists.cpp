@@ -1,10 +1,12 @@
 // The lists on the company form's tabs, each limited to the company's RUT: its bank accounts,
 // financial statements and track records, its BIM row and the BIM references, track records and
 // certifications. Each list's buttons run its own form by number; they stay disabled while the
-// program has no such form, and in view mode.
+// program has no such form, and in view mode. "Completar Registro" changes the company's BIM row
+// through its form while the list shows the row, which a saved company has.
 
 #include <initializer_list>
 
+#include "common/company_bim_registration.h"
 #include "dictionary/thread_tables.h"
 #include "framework/procedure_table.h"
 #include "registry/company_form.h"
@@ -14,6 +16,7 @@ namespace {
 
 // The icon of a ticked flag in a list.
 constexpr const char* kTick = "tilde.svg";
+constexpr int kBimDataForm = 9;
 
 struct Column {
     const char* field;
@@ -89,7 +92,7 @@ const TabListDescription kTabLists[] = {
      "",
      "?CompletarBim",
      "",
-     9},
+     kBimDataForm},
     {"?ListaReferencias",
      "RefTecnicaBIM",
      "RTB:CLAVEEMPRESANROCUENTA",
@@ -164,10 +167,21 @@ void CompanyForm::addTabLists() {
             }
         }
         browse.askProcedure = described.child;
+        if (described.list == "?ListaBim") {
+            bimList_ = &browse;
+        }
         if (formExists && !described.insert.empty()) {
             window().setDisabled(browse.insertControl, false);  // a list takes new rows always
         }
     }
+}
+
+// The BIM data form on the company's row, read again (or first added) by its RUT and watched.
+void CompanyForm::completeBimData() {
+    completeBimRegistration(company().RUT.str(),
+                            [this](Request request) { return RunChild(kBimDataForm, request); });
+    bimList_->ResetFromStart();
+    bimList_->RefreshWindow();
 }
 
 void CompanyForm::showTabLists() {

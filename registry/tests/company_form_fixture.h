@@ -1,7 +1,7 @@
 #pragma once
 // What the company form's tests share, besides the registry's (registry_fixture.h): the delivered
-// lookup data, the program's zev.INI with an attachment folder of the test's own, the common and
-// the registry's procedures in the table of procedures, and the company form run as the company
+// lookup data, the program's zev.INI with an attachment folder of the test's own, the BIM, common
+// and registry procedures in the table of procedures, and the company form run as the company
 // list runs it, on a thread of its own.
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bim/bim_procedures.h"
 #include "common/common_procedures.h"
 #include "dictionary/delivered_data.h"
 #include "framework/ini_manager.h"
@@ -36,6 +37,7 @@ protected:
         const DeliveredDataReport delivered = loadDeliveredData(
             ThreadTables::current(), std::filesystem::path(ZEV_SOURCE_DIR) / "data", folder.path());
         ASSERT_TRUE(delivered.problem.empty()) << delivered.problem;
+        registerBimProcedures(errors, configuration);
         registerCommonProcedures(errors);
         registerRegistryProcedures(errors, configuration);
     }

@@ -217,6 +217,32 @@ TEST_F(CompanyFormTest, TheEmailAddressMessages) {
     }
 }
 
+// "Completar Registro" changes the company's BIM row through its form, and the BIM list shows
+// the kinds of BIM work ticked as ticks; a company not saved yet has no row to complete.
+TEST_F(CompanyFormTest, CompletingTheBimRegistrationShowsItsTicks) {
+    auto added = open(Request::Insert);
+    added.chooseTab("?TabBim");
+    EXPECT_TRUE(added.list("?ListaBim").rows.empty());
+    EXPECT_TRUE(added.state("?CompletarBim").disabled);
+    added.press("?Cancelar");
+
+    addCompany(addPlainCompany);
+    auto form = open(Request::Change, kRut);
+    form.chooseTab("?TabBim");
+    ASSERT_EQ(form.list("?ListaBim").rows.size(), 1u);
+    EXPECT_EQ(form.list("?ListaBim").rows[0].icons, (std::vector<std::string>{"", "", "", ""}));
+    form.press("?CompletarBim");
+    auto bim = desktop->window("FichaEmpresaBIM");
+    bim.set("?EBM:TRABAJABIM", "1");
+    bim.set("?EBM:CONSULTORBIM", "1");
+    bim.press("?Aceptar");
+    EXPECT_FALSE(bim.isOpen());
+    const auto row = form.list("?ListaBim").rows.at(0);
+    EXPECT_EQ(row.cells.at(0), kRut);
+    EXPECT_EQ(row.icons, (std::vector<std::string>{"", "tilde.svg", "", "tilde.svg"}));
+    EXPECT_EQ(row.cells.at(1), "");  // a tick, not the flag's value
+}
+
 // A company only looked at: nothing can be typed or chosen, no look-up, file or list button acts,
 // and OK closes it without writing anything.
 TEST_F(CompanyFormTest, ACompanyLookedAtIsReadOnlyAndNeverWritten) {
