@@ -3,8 +3,10 @@
 // documents, the e-mail address's messages, and a company only looked at.
 
 #include <cstring>
+#include <mutex>
 #include <set>
 
+#include "dictionary/globals.h"
 #include "dictionary/tables/bim.h"
 #include "registry/tests/company_form_fixture.h"
 #include "runtime/ui/event.h"
@@ -241,6 +243,23 @@ TEST_F(CompanyFormTest, CompletingTheBimRegistrationShowsItsTicks) {
     EXPECT_EQ(row.cells.at(0), kRut);
     EXPECT_EQ(row.icons, (std::vector<std::string>{"", "tilde.svg", "", "tilde.svg"}));
     EXPECT_EQ(row.cells.at(1), "");  // a tick, not the flag's value
+}
+
+// The help button shows the form's help topic in a window of its own, on a thread of its own:
+// the form stays at hand meanwhile.
+TEST_F(CompanyFormTest, TheHelpButtonShowsTheGeneralTopicBesideTheForm) {
+    auto form = open(Request::Insert);
+    form.press("?Ayuda");
+    auto help = desktop->window("Ayuda");
+    EXPECT_EQ(help.shown("?AYU:AYUDA").rfind("FICHA DE LA EMPRESA", 0), 0u);
+    {
+        const std::lock_guard lock(GlobalValues::lock());
+        EXPECT_EQ(GlobalValues::values().CLAVEAYUDA.str(), "General");
+    }
+    EXPECT_FALSE(form.isInert());
+    form.set("?EMP:RAZONSOCIAL", "Obras del Sur S.A.");  // the form still takes what is typed
+    EXPECT_EQ(form.shown("?EMP:RAZONSOCIAL"), "Obras del Sur S.A.");
+    help.close();
 }
 
 // A company only looked at: nothing can be typed or chosen, no look-up, file or list button acts,
