@@ -1,7 +1,9 @@
 #include "registry/registry_procedures.h"
 
+#include "framework/attachment_settings.h"
 #include "framework/procedure_table.h"
 #include "registry/company_list.h"
+#include "registry/financial_statement_form.h"
 
 namespace zev {
 namespace {
@@ -11,10 +13,18 @@ constexpr std::size_t kCompanyListStack = 50000;
 
 }  // namespace
 
-void registerRegistryProcedures(ErrorManager& errors) {
+void registerRegistryProcedures(ErrorManager& errors, IniManager& configuration) {
     addProcedure("RegistroEmpresa",
                  {[&errors](Request request) { return runCompanyList(errors, request); }, true,
                   kCompanyListStack});
+    // The company's own records run on the company form's thread, with its tables and its
+    // company type flags; the attachment folder is read as each one opens.
+    addProcedure(kFinancialStatementForm, {[&errors, &configuration](Request request) {
+                                               return runFinancialStatementForm(
+                                                   errors, attachmentSettings(configuration).folder,
+                                                   request);
+                                           },
+                                           false, 0});
 }
 
 }  // namespace zev

@@ -35,12 +35,12 @@ void connectRemoteTables(IniManager& configuration) {
 
 // The procedures the menu and the windows start by name. Menu commands start on threads of
 // their own.
-void fillProcedureTable(ErrorManager& errors) {
+void fillProcedureTable(ErrorManager& errors, IniManager& configuration) {
     constexpr std::size_t kCommandStack = 25000;
     addProcedure("Version",
                  {[&errors](Request) { return runVersionWindow(errors); }, true, kCommandStack});
     registerCommonProcedures(errors);
-    registerRegistryProcedures(errors);
+    registerRegistryProcedures(errors, configuration);
 }
 
 void loadLookupData(ThreadTables& tables, const ProgramFolders& folders) {
@@ -65,7 +65,7 @@ void mainProcedure(const ProgramFolders& folders) {
     setProcedureThreadHooks([&errors, &folders] { ThreadTables::setUp(errors, folders.work); },
                             [] { ThreadTables::tearDown(); });
     loadLookupData(tables, folders);
-    fillProcedureTable(errors);
+    fillProcedureTable(errors, configuration);
     setProgramIcon("azul-24.ico");
 
     const bool dragWasOn = dragFullWindows();
