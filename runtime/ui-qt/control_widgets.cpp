@@ -276,6 +276,10 @@ QWidget* makeControlWidget(const ControlDescription& control, const DialogUnits&
     widget->setObjectName(qt(control.name));
     if (!control.tip.empty()) {
         widget->setToolTip(qt(control.tip));
+        // A button that shows only an icon reads as its tip, which says what it does.
+        if (control.kind == ControlKind::Button && control.text.empty()) {
+            widget->setAccessibleName(qt(control.tip));
+        }
     }
     return widget;
 }

@@ -1,7 +1,9 @@
 // Icons through the real Qt widgets: a list paints each cell's icon and a screen reader hears an
-// icon-only cell by the icon's name; popup and menu items show theirs beside the text. Each icon
-// is a file of one colour, so what is painted can be told apart.
+// icon-only cell by the icon's name; popup and menu items show theirs beside the text; a button
+// with only an icon reads as its tip. Each icon is a file of one colour, so what is painted can be
+// told apart.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QImage>
@@ -138,6 +140,38 @@ TEST_F(IconsTest, AListPaintsItsCellsIconsAndThePopupItsItemsIcons) {
     painted = view.viewport()->grab().toImage();
     EXPECT_EQ(paintedIn(painted, iconCell(1), Qt::red), 0);
     EXPECT_GT(paintedIn(painted, iconCell(0), Qt::red), 40);
+}
+
+// A button showing only its icon is named by its tip for a screen reader; one with a caption by
+// its caption.
+TEST_F(IconsTest, AButtonShowingOnlyAnIconReadsAsItsTip) {
+    WindowDescription window;
+    window.title = "Botones";
+    window.procedure = "Botones";
+    window.at = {0, 0, 120, 40};
+    ControlDescription icon = control("?Buscar", ControlKind::Button);
+    icon.icon = "buscar.svg";
+    icon.tip = "Buscar el giro";
+    icon.at = {4, 4, 14, 12};
+    ControlDescription captioned = control("?Aceptar", ControlKind::Button, "&Aceptar");
+    captioned.tip = "Aceptar los datos";
+    captioned.at = {24, 4, 50, 14};
+    window.controls = {icon, captioned};
+    newProcedure().start(window);
+    QWidget* shown = nullptr;
+    ASSERT_TRUE(eventually([&] {
+        for (QWidget* top : shownTopLevels<QWidget>()) {
+            shown = top->windowTitle() == "Botones" ? top : shown;
+        }
+        return shown != nullptr;
+    }));
+    const auto spoken = [&](const char* name) {
+        QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(shown->findChild<QWidget*>(name));
+        return accessible == nullptr ? QString() : accessible->text(QAccessible::Name);
+    };
+    EXPECT_EQ(spoken("?Buscar"), "Buscar el giro");
+    EXPECT_EQ(spoken("?Aceptar"), "Aceptar");
 }
 
 TEST_F(IconsTest, TheFramesMenuItemsShowTheirIcons) {
