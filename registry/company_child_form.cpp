@@ -22,6 +22,8 @@ constexpr std::string_view kViewButtons[] = {kChildFormOk, kChildFormCancel};
 
 bool companyTypeTicked(std::string_view flag) {
     const auto field = Bindings::ofThisThread().find(flag);
+    // Under the lock of the shared globals, which a company form of another thread may write.
+    const std::lock_guard lock(GlobalValues::lock());
     return field && field->read().asNumber() == 1;
 }
 
