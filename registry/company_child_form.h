@@ -69,8 +69,9 @@ public:
 protected:
     // The checks of the record in the buffer that failed, in their order.
     virtual std::vector<ValidationError> FailedChecks() const = 0;
-    // Whether the company's kinds of supplier require the marked fields.
-    virtual bool FieldsRequired() const { return companySuppliesWorksServicesOrEquipment(); }
+    // Whether the company's kinds of supplier require the marked fields: works, services and
+    // equipment suppliers do.
+    static bool FieldsRequired() { return companySuppliesWorksServicesOrEquipment(); }
     // What the form does with a control of its own that was accepted: Done or kHandled once
     // handled, NotDone for the controls the window manager handles.
     virtual Level OnControl(int /*control*/, std::string_view /*name*/) { return Level::NotDone; }
