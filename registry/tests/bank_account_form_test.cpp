@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <stdexcept>
+#include <thread>
 
 #include "registry/tests/child_form_fixture.h"
+#include "registry/validation_run.h"
 #include "runtime/core/date_time.h"
 
 namespace zev {
@@ -285,6 +289,36 @@ TEST_F(BankAccountFormTest, AWholeAccountIsStoredAndItsNumberOnlyOnce) {
     EXPECT_EQ(storedAccounts(),
               (std::vector<Texts>{{"BROU", "Centro", "Cuenta Corriente", "Pesos", "001523874-00001",
                                    "C:\\ZEV\\Adjuntos\\211234560018-EstCta-003600001.pdf"}}));
+}
+
+// Validation runs one at a time across the program: OK on the form waits while another form's
+// validation holds the error table, then stores its own rows over that one's.
+TEST_F(BankAccountFormTest, OkWaitsWhileAnotherFormValidates) {
+    auto form = openNew(testing::kServicio);
+    form.set("?CUE:NROCUENTA", "55");
+    std::promise<void> holding;
+    std::thread otherForm([this, &holding] {
+        ThreadTables::setUp(errors, folder.path());
+        {
+            ValidationRun run(errors);
+            holding.set_value();
+            // Long enough for OK to be pressed meanwhile; the order, not the time, is checked.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            EXPECT_EQ(run.Store({{30, "BROU", "Falta Cuenta Bancaria BROU en Pesos Uruguayos"}}),
+                      Level::Done);
+        }
+        ThreadTables::tearDown();
+    });
+    holding.get_future().wait();
+    form.press("?Aceptar");
+    otherForm.join();
+    auto list = desktop->window(kErrorList);
+    EXPECT_EQ(list.listColumn("?Browse:1", 1).size(), 5u);
+    list.press("?Close");
+    EXPECT_EQ(response(), Response::Completed);
+    const std::vector<ValidationError> stored = storedErrors();
+    ASSERT_EQ(stored.size(), 5u) << "the form's rows, stored after the other form's";
+    EXPECT_EQ(stored[0].message, "Falta Banco");
 }
 
 // An account looked at: nothing can be typed or chosen, neither the search, the file nor the
