@@ -3,10 +3,11 @@
 // by the program's start.
 
 #include "framework/error_manager.h"
+#include "framework/ini_manager.h"
 
 namespace zev {
 
-// `errors` must outlive the table's entries.
-void registerRegistryProcedures(ErrorManager& errors);
+// `errors` and `configuration` (the program's zev.INI) must outlive the table's entries.
+void registerRegistryProcedures(ErrorManager& errors, IniManager& configuration);
 
 }  // namespace zev

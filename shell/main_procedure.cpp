@@ -42,7 +42,7 @@ void fillProcedureTable(ErrorManager& errors, IniManager& configuration) {
                  {[&errors](Request) { return runVersionWindow(errors); }, true, kCommandStack});
     registerBimProcedures(errors, configuration);
     registerCommonProcedures(errors);
-    registerRegistryProcedures(errors);
+    registerRegistryProcedures(errors, configuration);
 }
 
 void loadLookupData(ThreadTables& tables, const ProgramFolders& folders) {

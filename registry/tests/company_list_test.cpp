@@ -60,7 +60,7 @@ protected:
         ThreadTables::setUp(errors, folder.path());
         setProcedureThreadHooks([this] { ThreadTables::setUp(errors, folder.path()); },
                                 [] { ThreadTables::tearDown(); });
-        registerRegistryProcedures(errors);
+        registerRegistryProcedures(errors, configuration);
         addProcedure(kCompanyForm, {[this](Request request) { return companyForm(request); }});
     }
     void TearDown() override {
@@ -117,6 +117,7 @@ protected:
 
     testing::TestFolder folder;
     ErrorManager errors{folder.path()};
+    IniManager configuration;
     std::shared_ptr<HeadlessDesktop> desktop = HeadlessDesktop::install();
     std::mutex mutex;
     std::vector<FormCall> formCalls;

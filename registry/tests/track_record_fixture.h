@@ -12,6 +12,7 @@
 
 #include "dictionary/delivered_data.h"
 #include "dictionary/tables/antecedentes_tecnicos.h"
+#include "framework/ini_manager.h"
 #include "framework/procedure_table.h"
 #include "registry/registry_procedures.h"
 #include "registry/supplier_type_flags.h"
@@ -49,12 +50,15 @@ inline void fillWork(AntecedentesTecnicosRecord& work) {
 
 class TrackRecordFormTest : public RegistryTest {
 protected:
+    IniManager configuration;  // the program's zev.INI, where the forms find the attachment folder
+
     void SetUp() override {
         RegistryTest::SetUp();
         const DeliveredDataReport delivered = loadDeliveredData(
             tables(), std::filesystem::path(ZEV_SOURCE_DIR) / "data", folder.path());
         ASSERT_TRUE(delivered.problem.empty()) << delivered.problem;
-        registerRegistryProcedures(errors);
+        configuration.Init((folder.path() / "zev.INI").string());
+        registerRegistryProcedures(errors, configuration);
     }
 
     void TearDown() override {

@@ -18,6 +18,7 @@
 #include "dictionary/delivered_data.h"
 #include "dictionary/tables/antecedentes_tecnicos.h"
 #include "dictionary/thread_tables.h"
+#include "framework/ini_manager.h"
 #include "framework/procedure_table.h"
 #include "registry/registry_procedures.h"
 #include "runtime/core/bindings.h"
@@ -79,13 +80,16 @@ void tick(QWidget& window, const char* name) {
 
 class TrackRecordScreenTest : public QtScreenTest {
 protected:
+    IniManager configuration;  // the program's zev.INI, where the forms find the attachment folder
+
     void SetUp() override {
         QtScreenTest::SetUp();
         ThreadTables& tables = ThreadTables::setUp(errors, folder.path());
         ASSERT_EQ(loadDeliveredData(tables, ZEV_SOURCE_DIR "/data", folder.path()).problem, "");
         setProcedureThreadHooks([this] { ThreadTables::setUp(errors, folder.path()); },
                                 [] { ThreadTables::tearDown(); });
-        registerRegistryProcedures(errors);
+        configuration.Init((folder.path() / "zev.INI").string());
+        registerRegistryProcedures(errors, configuration);
     }
     void TearDown() override {
         QtScreenTest::TearDown();
