@@ -2,9 +2,11 @@
 
 #include "framework/attachment_settings.h"
 #include "framework/procedure_table.h"
+#include "registry/bank_account_form.h"
 #include "registry/company_form.h"
 #include "registry/company_list.h"
 #include "registry/complexity_window.h"
+#include "registry/financial_statement_form.h"
 #include "registry/track_record_form.h"
 
 namespace zev {
@@ -26,11 +28,25 @@ void registerRegistryProcedures(ErrorManager& errors, IniManager& configuration)
                                            request);
                                    },
                                    false, 0});
-    // The company form runs the track-record form on its own thread, which runs the complexity
-    // window there in turn.
+    // The company form runs the track-record form on the company form's thread, which runs the
+    // complexity window there in turn.
     addProcedure("FichaAntecedentesTecnicos",
                  {[&errors](Request request) { return runTrackRecordForm(errors, request); }});
     addProcedure("Complejidades", {[&errors](Request) { return runComplexityWindow(errors); }});
+    // The company's own records run on the company form's thread, with its tables and its
+    // company type flags; the attachment folder is read as each one opens.
+    addProcedure(kBankAccountForm, {[&errors, &configuration](Request request) {
+                                        return runBankAccountForm(
+                                            errors, attachmentSettings(configuration).folder,
+                                            request);
+                                    },
+                                    false, 0});
+    addProcedure(kFinancialStatementForm, {[&errors, &configuration](Request request) {
+                                               return runFinancialStatementForm(
+                                                   errors, attachmentSettings(configuration).folder,
+                                                   request);
+                                           },
+                                           false, 0});
 }
 
 }  // namespace zev

@@ -117,7 +117,7 @@ protected:
 
     testing::TestFolder folder;
     ErrorManager errors{folder.path()};
-    IniManager configuration{folder.path() / "registry.ini"};  // where the company form's files go
+    IniManager configuration;
     std::shared_ptr<HeadlessDesktop> desktop = HeadlessDesktop::install();
     std::mutex mutex;
     std::vector<FormCall> formCalls;

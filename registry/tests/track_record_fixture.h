@@ -50,11 +50,14 @@ inline void fillWork(AntecedentesTecnicosRecord& work) {
 
 class TrackRecordFormTest : public RegistryTest {
 protected:
+    IniManager configuration;  // the program's zev.INI, where the forms find the attachment folder
+
     void SetUp() override {
         RegistryTest::SetUp();
         const DeliveredDataReport delivered = loadDeliveredData(
             tables(), std::filesystem::path(ZEV_SOURCE_DIR) / "data", folder.path());
         ASSERT_TRUE(delivered.problem.empty()) << delivered.problem;
+        configuration.Init((folder.path() / "zev.INI").string());
         registerRegistryProcedures(errors, configuration);
     }
 
@@ -165,8 +168,6 @@ protected:
         }
         return texts;
     }
-
-    IniManager configuration{folder.path() / "registry.ini"};  // the company form's files
 
 private:
     // What the company form's track-record list does to run the form: the table open, the work

@@ -80,12 +80,15 @@ void tick(QWidget& window, const char* name) {
 
 class TrackRecordScreenTest : public QtScreenTest {
 protected:
+    IniManager configuration;  // the program's zev.INI, where the forms find the attachment folder
+
     void SetUp() override {
         QtScreenTest::SetUp();
         ThreadTables& tables = ThreadTables::setUp(errors, folder.path());
         ASSERT_EQ(loadDeliveredData(tables, ZEV_SOURCE_DIR "/data", folder.path()).problem, "");
         setProcedureThreadHooks([this] { ThreadTables::setUp(errors, folder.path()); },
                                 [] { ThreadTables::tearDown(); });
+        configuration.Init((folder.path() / "zev.INI").string());
         registerRegistryProcedures(errors, configuration);
     }
     void TearDown() override {
@@ -97,7 +100,6 @@ protected:
 
     TestFolder folder;
     ErrorManager errors{folder.path()};
-    IniManager configuration{folder.path() / "registry.ini"};
 };
 
 TEST_F(TrackRecordScreenTest, EveryControlIsSpokenAndTheExtensionsTabFollowsItsOption) {

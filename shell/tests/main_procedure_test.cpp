@@ -353,6 +353,37 @@ TEST(UserManualTest, TellsWhatTheTrackRecordFormAndItsComplexityWindowDo) {
     EXPECT_NE(manual.find("href=\"#antecedentes\""), std::string::npos);
 }
 
+// The financial statement and bank account forms each have their section, in the contents, with
+// their fields, how their attachments are named, the messages they show and their error rows.
+TEST(UserManualTest, TellsWhatTheStatementAndBankAccountFormsAskAndShow) {
+    const std::string manual = userManual();
+    const struct {
+        const char* id;
+        std::vector<const char*> told;
+    } sections[] = {
+        {"financiera",
+         {"<b>Fecha Balance</b>", "<b>Activo</b>", "<b>Patrimonio</b>",
+          "<b>Ingresos Operativos</b>", "<b>Resultado</b>", "<b>Tipo Informe</b>",
+          "<b>Contador Firmante</b>", "<b>Formulario 6351</b>", "<b>Anexo Balance</b>",
+          "<b>Anexo Informe Contador</b>", "<b>Observaciones</b>", "(1,234.50)",
+          "211234560018-ifanbal-79000.xlsx", "«Escriba la Fecha Balance antes de adjuntar",
+          "<b>Proveedor de Obra</b>", "Falta Fecha de Balance", "Falta Informe Contador",
+          "<i>Ver</i>"}},
+        {"cuentas",
+         {"<b>Banco</b>", "<b>Sucursal</b>", "<b>Tipo</b>", "<b>Moneda</b>", "<b>Nro Cuenta</b>",
+          "<b>Cabezal de Estado Cta.</b>", "Tabla de Bancos", "211234560018-EstCta-004320001.pdf",
+          "Falta Banco", "Falta Consancia Estado de Cuenta", "«BROU»", "«Pesos»"}},
+    };
+    for (const auto& section : sections) {
+        const std::string text = manualSection(manual, section.id);
+        EXPECT_NE(manual.find(std::string("href=\"#") + section.id + "\""), std::string::npos)
+            << section.id;
+        for (const char* told : section.told) {
+            EXPECT_NE(text.find(told), std::string::npos) << section.id << ": " << told;
+        }
+    }
+}
+
 TEST(AttachmentUploadTest, RunsTheProgramInTheAttachmentFolderAndKeepsTheCurrentFolder) {
     testing::TestFolder folder;
     const auto program = folder.path() / "subir.sh";
