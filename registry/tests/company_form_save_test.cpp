@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "dictionary/globals.h"
+#include "framework/browse_manager.h"
 #include "registry/tests/company_form_fixture.h"
 #include "runtime/core/bindings.h"
 #include "runtime/ui/event.h"
@@ -289,6 +290,32 @@ TEST_F(CompanyFormTest, TheDittoKeyPutsBackWhatWasTypedOverAnotherStationsChange
     pressOk(form);
     EXPECT_FALSE(form.isOpen());
     EXPECT_EQ(storedCompany(kRut)->RAZONSOCIAL.str(), "Obras del Norte S.A.");
+}
+
+// A BROU account in Pesos added from the company form's bank list, through the bank account
+// form on the company form's thread, is in the list and satisfies the company's bank check.
+TEST_F(CompanyFormTest, AnAccountAddedFromTheBankListCountsForTheCompany) {
+    addCompleteCompany();
+    addStatement(kRut, day(2024, 12, 31));
+    auto form = open(Request::Change, kRut);
+    form.chooseTab("?TabCuentas");
+    EXPECT_TRUE(form.list("?ListaCuentas").rows.empty());
+    form.press("?AgregaCuenta");
+    auto account = desktop->window("FichaCuentasBancarias");
+    account.set("?CUE:BANCO", "BROU");
+    account.set("?CUE:TIPO", "Caja de Ahorros");
+    account.set("?CUE:MONEDA", "Pesos");
+    account.set("?CUE:NROCUENTA", "001-556677");
+    pressOk(account);  // what its own checks miss is listed, and it is saved all the same
+    if (desktop->isOpen("ErroresBanco")) {
+        desktop->window("ErroresBanco").press("?Close");
+    }
+    EXPECT_FALSE(account.isOpen());
+    EXPECT_EQ(form.listColumn("?ListaCuentas"), std::vector<std::string>{"BROU"});
+    EXPECT_EQ(form.list("?ListaCuentas").rows.at(0).background, kOddRowBackground);
+    EXPECT_TRUE(pressOk(form).empty());
+    EXPECT_FALSE(form.isOpen());
+    EXPECT_EQ(storedCompany(kRut)->VALIDADO, 1);
 }
 
 // Each company form's child forms read the type flags of the company on their own thread: a
